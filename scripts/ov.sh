@@ -1,0 +1,83 @@
+#!/usr/bin/env bash
+# Installs what the build needs from Debian's packages, builds, and then runs
+# the program or the tests.
+#   scripts/ov.sh deps    install missing packages only
+#   scripts/ov.sh build   deps + configure + build
+#   scripts/ov.sh run     build + start the program (under xvfb-run without a display)
+#   scripts/ov.sh test    build + run every test with ctest
+#   scripts/ov.sh fuzz    build the libFuzzer targets with clang into build-fuzz
+#   scripts/ov.sh bench   build the benchmarks (release) into build-bench
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+PACKAGES=(
+  cmake ninja-build g++ ccache pkg-config
+  qt6-base-dev qt6-base-dev-tools libgl-dev
+  libpugixml-dev
+  libgtest-dev libgmock-dev
+  xvfb xauth
+)
+FUZZ_PACKAGES=(clang libfuzzer-14-dev)
+BENCH_PACKAGES=(libbenchmark-dev libxml2-utils)
+
+BUILD_DIR=${OV_BUILD_DIR:-build}
+JOBS=${OV_JOBS:-$(nproc)}
+
+install_packages() {
+  local missing=()
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Installing: ${missing[*]}"
+  local sudo=""
+  [ "$(id -u)" -ne 0 ] && sudo="sudo"
+  export DEBIAN_FRONTEND=noninteractive
+  $sudo apt-get update -q
+  $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+configure_and_build() {
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja "$@"
+  cmake --build "$dir" -j "$JOBS"
+}
+
+cmd=${1:-test}
+case "$cmd" in
+  deps)
+    install_packages "${PACKAGES[@]}"
+    ;;
+  build)
+    install_packages "${PACKAGES[@]}"
+    configure_and_build "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug
+    ;;
+  run)
+    install_packages "${PACKAGES[@]}"
+    configure_and_build "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug
+    shift || true
+    if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+      exec xvfb-run -a "$BUILD_DIR/bin/ostravelina" "$@"
+    fi
+    exec "$BUILD_DIR/bin/ostravelina" "$@"
+    ;;
+  test)
+    install_packages "${PACKAGES[@]}"
+    configure_and_build "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug
+    cd "$BUILD_DIR"
+    QT_QPA_PLATFORM=offscreen ctest --output-on-failure --timeout 300 -j "$JOBS"
+    ;;
+  fuzz)
+    install_packages "${PACKAGES[@]}" "${FUZZ_PACKAGES[@]}"
+    CC=clang CXX=clang++ configure_and_build build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DOV_BUILD_FUZZ=ON -DOV_BUILD_TESTS=ON
+    ;;
+  bench)
+    install_packages "${PACKAGES[@]}" "${BENCH_PACKAGES[@]}"
+    configure_and_build build-bench -DCMAKE_BUILD_TYPE=Release -DOV_BUILD_BENCH=ON -DOV_BUILD_TESTS=OFF
+    ;;
+  *)
+    echo "usage: $0 {deps|build|run|test|fuzz|bench}" >&2
+    exit 2
+    ;;
+esac

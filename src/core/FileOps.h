@@ -1,0 +1,78 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QRecursiveMutex>
+#include <QString>
+#include <QStringList>
+
+namespace ov {
+
+// The process-wide, re-entrant lock that every disk operation of this layer
+// holds for its duration, so the operations are safe from any thread.
+QRecursiveMutex &FileLock();
+
+// --- byte files -----------------------------------------------------------
+// A path containing '*' "exists" when any non-directory entry matches the
+// pattern; the first such entry is read. Three attempts (250 ms, 500 ms
+// apart). A missing file gives false and empty bytes.
+bool ReadFileBytes(const QString &path, QByteArray &bytes);
+// Writes atomically: a temporary file beside the target is written, flushed
+// and renamed over it, so a crash leaves the old or the new content. Four
+// attempts (pauses 250, 500, 250 ms); before the second the target's
+// read-only permission is cleared.
+bool WriteFileBytes(const QString &path, const QByteArray &bytes, bool useLock = true);
+
+// --- text files (UTF-8 without byte-order mark) ----------------------------
+bool SaveTextFile(const QString &path, const QString &text);
+bool LoadTextFile(const QString &path, QString &text);
+// Splits at CR LF, LF or CR. Returns what LoadTextFile returned.
+bool LoadTextLines(const QString &path, QStringList &lines);
+
+// --- copy, move, delete ----------------------------------------------------
+bool CopyFileReplacing(const QString &source, const QString &target);
+bool MoveFileReplacing(const QString &source, const QString &target);
+bool DeleteFileQuiet(const QString &path);
+// Asks the user (through the installed Prompter) when the file cannot be
+// deleted after 21 attempts.
+bool DeleteFileAsking(const QString &path);
+bool DeleteIfOlderThan(const QString &path, int days);
+bool DeleteFolderTree(const QString &folder, bool removeFolder);
+// keepExtensions: extensions without dot, separated by '.', compared case-blind.
+bool DeleteFilesByMask(const QString &folder, const QString &mask, const QString &keepExtensions);
+bool ForceFolder(const QString &path);
+bool FileTimeOf(const QString &path, QDateTime &time);
+bool SetFileTimes(const QString &path, const QDateTime &time);
+// Deletes the file and its generations "_bak", "_bak2", "_bak3".
+void DeleteFileWithBackups(const QString &path);
+
+// --- names -----------------------------------------------------------------
+QString UniqueFileName(const QString &path);
+bool IsValidFileName(const QString &name);
+QString ReplaceInvalidFileNameChars(const QString &text);
+
+// --- backup generations ----------------------------------------------------
+void RotateBackups(const QString &path, int generations);
+
+// The lock file of an open note ("a.rvf.tmp" for "a.rvf"). While one holder,
+// in this process or another, has it, a second Acquire fails; a file left by
+// a crashed process is taken over, because only a live holder blocks.
+class TMyLockFile
+{
+public:
+    TMyLockFile() = default;
+    ~TMyLockFile(); // releases without deleting the file
+    TMyLockFile(const TMyLockFile &) = delete;
+    TMyLockFile &operator=(const TMyLockFile &) = delete;
+
+    bool Acquire(const QString &path);
+    void Release(bool deleteFile);
+    bool isLocked() const { return m_fd >= 0; }
+    QString fileName() const { return m_fileName; }
+
+private:
+    int m_fd = -1;
+    QString m_fileName;
+};
+
+} // namespace ov

@@ -21,6 +21,37 @@ MessageResult StderrPrompter::showMessage(MessageKind kind, const QString &text)
     return MessageResult::No;
 }
 
+void Prompter::taskShowText(const QString &header, const QString &text, TextSize, bool)
+{
+    showMessage(MessageKind::Information, header.isEmpty() ? text : header + QStringLiteral("\n\n") + text);
+}
+
+int Prompter::taskChooseButton(const QString &, const QString &, const QStringList &)
+{
+    return -1;
+}
+
+int Prompter::taskChooseOption(const QString &, const QString &, const QStringList &, int)
+{
+    return -1;
+}
+
+bool Prompter::taskAskText(const QString &, const QString &, QString &, std::optional<QPoint>)
+{
+    return false;
+}
+
+MessageResult Prompter::confirmWithCheckBox(MessageKind kind, const QString &text, const QString &, bool &)
+{
+    return showMessage(kind, text);
+}
+
+TaskDialogCaptions &taskDialogCaptions()
+{
+    static TaskDialogCaptions captions;
+    return captions;
+}
+
 namespace {
 StderrPrompter g_stderrPrompter;
 std::atomic<Prompter *> g_prompter{&g_stderrPrompter};

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
+#include <QStringList>
+
+#include <optional>
 
 namespace ov {
 
@@ -23,9 +27,28 @@ class Prompter
 public:
     virtual ~Prompter() = default;
     virtual MessageResult showMessage(MessageKind kind, const QString &text) = 0;
-    // Plays the platform's error beep (a failed command beeps, Overview of
-    // conventions); the headless default does nothing.
+    // Plays the platform's error beep (a failed command beeps); the headless
+    // default does nothing.
     virtual void beep() {}
+
+    // --- task dialogs -------------------------------------------------------
+    // Header and text may hold the light mark-up (<b>, <i>, <u>, <h1>,
+    // <highlight>, <p>, <br>).
+    enum class TextSize { Normal, Large };
+    virtual void taskShowText(const QString &header, const QString &text, TextSize size = TextSize::Normal,
+                              bool topMost = false);
+    // 1-based number of the pressed button, -1 when closed without one.
+    virtual int taskChooseButton(const QString &header, const QString &text, const QStringList &buttons);
+    // 1-based number of the chosen option when accepted, else -1.
+    virtual int taskChooseOption(const QString &header, const QString &text, const QStringList &options,
+                                 int selectedIndex);
+    // True with the edited text when accepted; false leaves text unchanged.
+    virtual bool taskAskText(const QString &header, const QString &prompt, QString &text,
+                             std::optional<QPoint> screenPos = std::nullopt);
+    // A confirmation box of the given kind with a check box; the box state
+    // is written back.
+    virtual MessageResult confirmWithCheckBox(MessageKind kind, const QString &text, const QString &checkText,
+                                              bool &checked);
 };
 
 // Without a user interface (command-line tools, early start-up) messages go
@@ -35,6 +58,16 @@ class StderrPrompter : public Prompter
 public:
     MessageResult showMessage(MessageKind kind, const QString &text) override;
 };
+
+// The standard captions of the task dialogs (accepting, cancelling, third),
+// set when the language is loaded.
+struct TaskDialogCaptions
+{
+    QString ok = QStringLiteral("OK");
+    QString cancel = QStringLiteral("Cancel");
+    QString third;
+};
+TaskDialogCaptions &taskDialogCaptions();
 
 Prompter &prompter();
 // nullptr restores the standard-error prompter. The caller keeps ownership.

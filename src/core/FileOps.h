@@ -26,10 +26,13 @@ bool WriteFileBytes(const QString &path, const QByteArray &bytes, bool useLock =
 // --- text files (UTF-8 without byte-order mark) ----------------------------
 bool SaveTextFile(const QString &path, const QString &text);
 bool LoadTextFile(const QString &path, QString &text);
-// Splits at CR LF, LF or CR. Returns what LoadTextFile returned.
+// Splits at CR LF, LF or CR; a final line break adds no empty line. Returns
+// what LoadTextFile returned.
 bool LoadTextLines(const QString &path, QStringList &lines);
 
 // --- copy, move, delete ----------------------------------------------------
+// An existing target is deleted first (asking on the user-interface thread).
+// Copying a file onto itself fails and leaves it alone.
 bool CopyFileReplacing(const QString &source, const QString &target);
 bool MoveFileReplacing(const QString &source, const QString &target);
 bool DeleteFileQuiet(const QString &path);

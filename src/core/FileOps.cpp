@@ -1,0 +1,569 @@
+#include "core/FileOps.h"
+
+#include "core/Clock.h"
+#include "core/MessageBox.h"
+#include "core/TextCodec.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QRandomGenerator>
+#include <QThread>
+#include <cerrno>
+#include <fcntl.h>
+#include <functional>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace ov {
+
+QRecursiveMutex &FileLock()
+{
+    static QRecursiveMutex lock;
+    return lock;
+}
+
+namespace {
+
+using Locker = QMutexLocker<QRecursiveMutex>;
+
+QByteArray Native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// Anything at all under the name, a dangling link or a folder included.
+bool EntryExists(const QString &path)
+{
+    struct stat st
+    {
+    };
+    return !path.isEmpty() && ::lstat(Native(path).constData(), &st) == 0;
+}
+
+// What the file operations call a file: an existing entry that is no folder.
+bool IsFile(const QString &path, struct stat *out = nullptr)
+{
+    struct stat st
+    {
+    };
+    if (path.isEmpty() || ::stat(Native(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
+        return false;
+    if (out)
+        *out = st;
+    return true;
+}
+
+bool DeleteOnce(const QString &path)
+{
+    return !path.isEmpty() && ::unlink(Native(path).constData()) == 0;
+}
+
+bool WriteAll(int fd, const char *data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, static_cast<size_t>(size));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= n;
+    }
+    return true;
+}
+
+bool ReadAll(const QString &path, QByteArray &bytes)
+{
+    const int fd = ::open(Native(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    bytes.clear();
+    char buffer[65536];
+    bool ok = true;
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            ok = false;
+        if (n <= 0)
+            break;
+        bytes.append(buffer, n);
+    }
+    ::close(fd);
+    return ok;
+}
+
+// The whole days between two moments, regardless of their order.
+qint64 WholeDaysBetween(const QDateTime &a, const QDateTime &b)
+{
+    return qAbs(a.msecsTo(b)) / (24LL * 60 * 60 * 1000);
+}
+
+// The thread that may show a question: the application's, or, without an
+// application object, whichever thread calls.
+bool OnUiThread()
+{
+    const QCoreApplication *app = QCoreApplication::instance();
+    return !app || QThread::currentThread() == app->thread();
+}
+
+bool DeleteForReplace(const QString &target)
+{
+    return OnUiThread() ? DeleteFileAsking(target) : DeleteFileQuiet(target);
+}
+
+void SyncFolder(const QString &folder)
+{
+    const int fd = ::open(Native(folder.isEmpty() ? QStringLiteral(".") : folder).constData(),
+        O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// Fills a new file beside the target and renames it over the target, so that
+// readers and a crash see either the old or the new content, never a
+// truncated file. The result gets the permissions of `modeFrom` when given,
+// else those of the file it replaces. A link is written through, as an
+// in-place write would.
+bool ReplaceAtomically(
+    const QString &path, const struct stat *modeFrom, const std::function<bool(int fd)> &fill)
+{
+    QString target = path;
+    const QFileInfo info(path);
+    if (info.isSymLink()) {
+        const QString canonical = info.canonicalFilePath();
+        target = canonical.isEmpty() ? info.symLinkTarget() : canonical;
+    }
+    const QByteArray nativeTarget = Native(target);
+    struct stat old
+    {
+    };
+    const bool replacing = ::stat(nativeTarget.constData(), &old) == 0;
+    if (replacing && S_ISDIR(old.st_mode))
+        return false;
+
+    // A short hidden name: a target name near the 255-byte limit must still
+    // leave room for the temporary one.
+    const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
+    const QString folder = target.left(slash + 1);
+    QString stem = target.mid(slash + 1).left(40);
+    if (!stem.isEmpty() && stem.back().isHighSurrogate())
+        stem.chop(1);
+    QByteArray temp;
+    int fd = -1;
+    for (int i = 0; i < 8 && fd < 0; ++i) {
+        temp = Native(folder + QLatin1Char('.') + stem + QLatin1Char('.')
+            + QString::number(QRandomGenerator::global()->generate(), 36) + QLatin1Char('~'));
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            break;
+    }
+    if (fd < 0)
+        return false;
+    if (modeFrom)
+        ::fchmod(fd, modeFrom->st_mode & 07777);
+    else if (replacing)
+        ::fchmod(fd, old.st_mode & 07777);
+
+    bool ok = fill(fd) && ::fsync(fd) == 0;
+    ok = ::close(fd) == 0 && ok;
+    ok = ok && ::rename(temp.constData(), nativeTarget.constData()) == 0;
+    if (!ok) {
+        ::unlink(temp.constData());
+        return false;
+    }
+    SyncFolder(folder);
+    return true;
+}
+
+// The platform copy: content, permissions and the source's times, written
+// atomically over whatever the target holds.
+bool CopyContent(const QString &source, const QString &target)
+{
+    struct stat st
+    {
+    };
+    if (!IsFile(source, &st))
+        return false;
+    return ReplaceAtomically(target, &st, [&](int out) {
+        const int in = ::open(Native(source).constData(), O_RDONLY | O_CLOEXEC);
+        if (in < 0)
+            return false;
+        char buffer[65536];
+        bool ok = true;
+        for (;;) {
+            const ssize_t n = ::read(in, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 || (n > 0 && !WriteAll(out, buffer, n)))
+                ok = false;
+            if (n <= 0 || !ok)
+                break;
+        }
+        ::close(in);
+        const struct timespec times[2] = { st.st_atim, st.st_mtim };
+        return ok && ::futimens(out, times) == 0;
+    });
+}
+
+bool SameFile(const QString &a, const QString &b)
+{
+    struct stat sa
+    {
+    }, sb {};
+    return IsFile(a, &sa) && IsFile(b, &sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// What a drive-letter path ("C:\...") is for the rule that only local
+// folders are removed themselves: an absolute path other than the root and
+// other than the "//host/..." form that stands for a network location.
+bool IsLocalAbsolutePath(const QString &folder)
+{
+    return folder.startsWith(QLatin1Char('/')) && !folder.startsWith(QLatin1String("//"))
+        && QDir::cleanPath(folder) != QLatin1String("/");
+}
+
+} // namespace
+
+// --- byte files -----------------------------------------------------------
+
+bool ReadFileBytes(const QString &path, QByteArray &bytes)
+{
+    bytes.clear();
+    static constexpr int pauses[] = { 0, 250, 500 };
+    for (const int pause : pauses) {
+        if (pause > 0)
+            clock().sleepMs(pause);
+        const Locker locker(&FileLock());
+        QString actual = path;
+        if (path.contains(QLatin1Char('*'))) {
+            const QFileInfo pattern(path);
+            const QStringList found = pattern.dir().entryList(
+                { pattern.fileName() }, QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
+            actual = found.isEmpty() ? QString() : pattern.dir().filePath(found.first());
+        }
+        // A missing file is an answer, not a failure worth waiting for.
+        if (!IsFile(actual))
+            return false;
+        // Other writers cannot be kept out on this platform; a reader sees a
+        // whole old or new file anyway, because writes replace by renaming.
+        if (ReadAll(actual, bytes))
+            return true;
+        bytes.clear();
+    }
+    return false;
+}
+
+bool WriteFileBytes(const QString &path, const QByteArray &bytes, bool useLock)
+{
+    if (path.isEmpty())
+        return false;
+    static constexpr int pauses[] = { 0, 250, 500, 250 };
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        if (pauses[attempt] > 0)
+            clock().sleepMs(pauses[attempt]);
+        const Locker locker(useLock ? &FileLock() : nullptr);
+        if (attempt == 1) {
+            // The read-only attribute maps to the owner's write permission.
+            struct stat st
+            {
+            };
+            const QByteArray native = Native(path);
+            if (::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
+                ::chmod(native.constData(), (st.st_mode & 07777) | S_IWUSR);
+        }
+        if (ReplaceAtomically(
+                path, nullptr, [&](int fd) { return WriteAll(fd, bytes.constData(), bytes.size()); }))
+            return true;
+    }
+    return false;
+}
+
+// --- text files -------------------------------------------------------------
+
+bool SaveTextFile(const QString &path, const QString &text)
+{
+    return WriteFileBytes(path, text.toUtf8(), true);
+}
+
+bool LoadTextFile(const QString &path, QString &text)
+{
+    QByteArray bytes;
+    const bool ok = ReadFileBytes(path, bytes);
+    if (bytes.startsWith("\xEF\xBB\xBF"))
+        bytes.remove(0, 3);
+    text = DecodeText(bytes);
+    return ok;
+}
+
+bool LoadTextLines(const QString &path, QStringList &lines)
+{
+    QString text;
+    const bool ok = LoadTextFile(path, text);
+    lines.clear();
+    // A line break ends a line; it does not start an empty last one.
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
+            continue;
+        lines.append(text.mid(start, i - start));
+        if (c == QLatin1Char('\r') && i + 1 < text.size() && text.at(i + 1) == QLatin1Char('\n'))
+            ++i;
+        start = i + 1;
+    }
+    if (start < text.size())
+        lines.append(text.mid(start));
+    return ok;
+}
+
+// --- copy, move, delete ----------------------------------------------------
+
+bool CopyFileReplacing(const QString &source, const QString &target)
+{
+    if (!IsFile(source))
+        return false;
+    // Deleting the target first would destroy the source itself.
+    if (SameFile(source, target))
+        return false;
+    // Not under the lock: the question of DeleteFileAsking must not hold it.
+    if (EntryExists(target) && !DeleteForReplace(target))
+        return false;
+    const Locker locker(&FileLock());
+    return CopyContent(source, target);
+}
+
+bool MoveFileReplacing(const QString &source, const QString &target)
+{
+    if (!IsFile(source) || target.isEmpty())
+        return false;
+    // The delete is skipped when both names lead to the same file: a change
+    // of letter case on a case-blind file system, or the same path. On a
+    // case-sensitive file system names that differ in case are different
+    // files, so such a move is an ordinary one.
+    if (EntryExists(target) && !SameFile(source, target) && !DeleteForReplace(target))
+        return false;
+    const Locker locker(&FileLock());
+    if (::rename(Native(source).constData(), Native(target).constData()) == 0)
+        return true;
+    // Another file system: copy, then remove the original.
+    return errno == EXDEV && CopyContent(source, target) && DeleteOnce(source);
+}
+
+bool DeleteFileQuiet(const QString &path)
+{
+    const Locker locker(&FileLock());
+    return EntryExists(path) && DeleteOnce(path);
+}
+
+bool DeleteFileAsking(const QString &path)
+{
+    if (path.isEmpty())
+        return false;
+    bool ok = false;
+    for (;;) {
+        {
+            const Locker locker(&FileLock());
+            ok = DeleteOnce(path);
+            for (int retry = 0; retry < 20 && EntryExists(path); ++retry) {
+                clock().sleepMs(250);
+                ok = DeleteOnce(path);
+            }
+            if (!EntryExists(path))
+                return ok;
+        }
+        const QString question = QStringLiteral("Error: Cannot delete file ") + path
+            + QStringLiteral(
+                "\n\nThis file is probably blocked by a virus scanner or a desktop search engine!"
+                "\n\nTry again? (recommended)");
+        if (ShowMessage(MessageKind::QuestionYesNo, question) != MessageResult::Yes)
+            return ok;
+    }
+}
+
+bool DeleteIfOlderThan(const QString &path, int days)
+{
+    const Locker locker(&FileLock());
+    QDateTime time;
+    return FileTimeOf(path, time) && WholeDaysBetween(time, clock().now()) > days && DeleteOnce(path);
+}
+
+bool DeleteFolderTree(const QString &folder, bool removeFolder)
+{
+    const Locker locker(&FileLock());
+    struct stat st
+    {
+    };
+    if (folder.isEmpty() || ::stat(Native(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return true;
+    bool ok = true;
+    const QDir dir(folder);
+    const QStringList names
+        = dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QString &name : names) {
+        const QString full = dir.filePath(name);
+        // A link is removed itself, never followed: emptying a folder must
+        // not reach into another one.
+        struct stat entry
+        {
+        };
+        if (::lstat(Native(full).constData(), &entry) == 0 && S_ISDIR(entry.st_mode))
+            ok = DeleteFolderTree(full, true) && ok;
+        else
+            ok = DeleteOnce(full) && ok; // a read-only file needs no change to be unlinked here
+    }
+    if (ok && removeFolder && IsLocalAbsolutePath(folder))
+        ok = ::rmdir(Native(folder).constData()) == 0;
+    return ok;
+}
+
+bool DeleteFilesByMask(const QString &folder, const QString &mask, const QString &keepExtensions)
+{
+    const Locker locker(&FileLock());
+    const QStringList keep = keepExtensions.split(QLatin1Char('.'), Qt::SkipEmptyParts);
+    const QDir dir(folder);
+    bool any = false;
+    const QStringList names = dir.entryList({ mask }, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names) {
+        const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+        const QString extension = dot >= 0 ? name.mid(dot + 1) : QString();
+        if (!extension.isEmpty() && keep.contains(extension, Qt::CaseInsensitive))
+            continue;
+        const QString full = dir.filePath(name);
+        if (IsFile(full) && DeleteOnce(full))
+            any = true;
+    }
+    return any;
+}
+
+bool ForceFolder(const QString &path)
+{
+    const Locker locker(&FileLock());
+    return !path.isEmpty() && QDir().mkpath(path);
+}
+
+bool FileTimeOf(const QString &path, QDateTime &time)
+{
+    const Locker locker(&FileLock());
+    struct stat st
+    {
+    };
+    if (!IsFile(path, &st)) {
+        time = QDateTime();
+        return false;
+    }
+    time = QDateTime::fromMSecsSinceEpoch(qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000);
+    return true;
+}
+
+bool SetFileTimes(const QString &path, const QDateTime &time)
+{
+    const Locker locker(&FileLock());
+    if (!time.isValid() || !IsFile(path))
+        return false;
+    // The old file-date format counts in two-second steps. The creation time
+    // cannot be set here; access and last-write time can.
+    qint64 seconds = time.toSecsSinceEpoch();
+    seconds -= ((seconds % 2) + 2) % 2;
+    struct timespec times[2] {};
+    times[0].tv_sec = times[1].tv_sec = static_cast<time_t>(seconds);
+    return ::utimensat(AT_FDCWD, Native(path).constData(), times, 0) == 0;
+}
+
+void DeleteFileWithBackups(const QString &path)
+{
+    const Locker locker(&FileLock());
+    for (const char *suffix : { "", "_bak", "_bak2", "_bak3" })
+        DeleteFileQuiet(path + QLatin1String(suffix));
+}
+
+// --- names -----------------------------------------------------------------
+
+QString UniqueFileName(const QString &path)
+{
+    const Locker locker(&FileLock());
+    if (!EntryExists(path))
+        return path;
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    const QString folder = path.left(slash + 1);
+    const QString name = path.mid(slash + 1);
+    const qsizetype dot = name.lastIndexOf(QLatin1Char('.'));
+    QString base = dot >= 0 ? name.left(dot) : name;
+    const QString extension = dot >= 0 ? name.mid(dot) : QString();
+
+    // A counter already there is replaced, not extended.
+    qsizetype digits = base.size();
+    while (digits > 0 && base.at(digits - 1) >= QLatin1Char('0') && base.at(digits - 1) <= QLatin1Char('9'))
+        --digits;
+    if (digits < base.size() && digits > 0 && base.at(digits - 1) == QLatin1Char('-'))
+        base.truncate(digits - 1);
+
+    for (int counter = 1;; ++counter) {
+        const QString number = counter < 1000 ? QStringLiteral("%1").arg(counter, 3, 10, QLatin1Char('0'))
+                                              : QString::number(counter);
+        const QString candidate = folder + base + QLatin1Char('-') + number + extension;
+        if (!EntryExists(candidate))
+            return candidate;
+    }
+}
+
+namespace {
+const QString &InvalidNameChars()
+{
+    static const QString chars = QStringLiteral("/\\:*?\"><|");
+    return chars;
+}
+} // namespace
+
+bool IsValidFileName(const QString &name)
+{
+    const QString part = name.mid(name.lastIndexOf(QLatin1Char('/')) + 1);
+    for (const QChar c : part) {
+        if (InvalidNameChars().contains(c))
+            return false;
+    }
+    return true;
+}
+
+QString ReplaceInvalidFileNameChars(const QString &text)
+{
+    QString result = text;
+    for (QChar &c : result) {
+        if (InvalidNameChars().contains(c))
+            c = QLatin1Char('-');
+    }
+    return result;
+}
+
+// --- backup generations ----------------------------------------------------
+
+void RotateBackups(const QString &path, int generations)
+{
+    const Locker locker(&FileLock());
+    if (generations <= 0 || !IsFile(path))
+        return;
+    const QString bak = path + QLatin1String("_bak");
+    const QString bak2 = path + QLatin1String("_bak2");
+    const QString bak3 = path + QLatin1String("_bak3");
+    if (IsFile(bak)) {
+        // Copies keep their source's time, so "_bak2" ages with its content
+        // and the older generations stay at least a day apart.
+        QDateTime bak2Time;
+        const bool shift = !FileTimeOf(bak2, bak2Time) || WholeDaysBetween(bak2Time, clock().now()) != 0;
+        if (shift) {
+            if (generations >= 3)
+                CopyContent(bak2, bak3);
+            if (generations >= 2)
+                CopyContent(bak, bak2);
+        }
+    }
+    CopyContent(path, bak);
+}
+
+} // namespace ov

@@ -1,4 +1,5 @@
 #include "ui/TfrmMain.h"
+#include "ui/WidgetPrompter.h"
 
 #include <QApplication>
 
@@ -8,7 +9,15 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Ostravelina"));
     QApplication::setOrganizationName(QStringLiteral("tarvix"));
 
-    ov::TfrmMain window;
-    window.show();
-    return QApplication::exec();
+    ov::WidgetPrompter prompter;
+    ov::setPrompter(&prompter);
+
+    int rc = 0;
+    {
+        ov::TfrmMain window;
+        window.show();
+        rc = QApplication::exec();
+    }
+    ov::setPrompter(nullptr);
+    return rc;
 }

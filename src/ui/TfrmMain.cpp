@@ -1,5 +1,7 @@
 #include "ui/TfrmMain.h"
 
+#include "core/AppInfo.h"
+
 namespace ov {
 
 TfrmMain::TfrmMain(QWidget *parent)
@@ -14,7 +16,7 @@ TfrmMain::~TfrmMain() = default;
 
 QString TfrmMain::applicationTitle()
 {
-    return QStringLiteral("Ostravelina  6.5.4");
+    return ApplicationTitle();
 }
 
 } // namespace ov

@@ -61,7 +61,10 @@ bool isHeaderLine(QByteArrayView line)
 void stripByteOrderMarks(QByteArray &bytes)
 {
     static const QByteArray utf8Bom("\xEF\xBB\xBF");
-    bytes.replace(utf8Bom, QByteArray());
+    // Removing one mark can join the bytes around it into another
+    // ("EF EF BB BF BB BF"); none may remain.
+    while (bytes.contains(utf8Bom))
+        bytes.replace(utf8Bom, QByteArray());
     static const QByteArray utf32Le("\xFF\xFE\x00\x00", 4);
     static const QByteArray utf32Be("\x00\x00\xFE\xFF", 4);
     static const QByteArray utf16Le("\xFF\xFE");

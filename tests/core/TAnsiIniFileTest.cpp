@@ -84,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, IniReadString,
             "[A]\r\nk=a\xEF\xBB\xBF"
             "b\r\n",
             "A", "k", "d", "ab" },
+        ReadCase { "UTF-8 mark formed by removing another", "[A]\r\n\xEF\xEF\xBB\xBF\xBB\xBFk=v\r\n", "A",
+            "k", "d", "v" },
         ReadCase { "UTF-8 mark before a key", "[A]\r\n\xEF\xBB\xBFk=v\r\n", "A", "k", "d", "v" },
         ReadCase { "UTF-16 LE mark", "\xFF\xFE[A]\r\nk=v\r\n", "A", "k", "d", "v" },
         ReadCase { "UTF-32 LE mark", QByteArray("\xFF\xFE\x00\x00[A]\r\nk=v\r\n", 14), "A", "k", "d", "v" },

@@ -1,0 +1,1 @@
+#include "organiser/Organiser.h"

@@ -1,5 +1,7 @@
 #include "core/TextCodec.h"
 
+#include <QStringDecoder>
+
 namespace ov {
 
 namespace {
@@ -132,7 +134,10 @@ QString DecodeText(QByteArrayView bytes)
     if (IsValidUtf8(bytes)) {
         if (bytes.startsWith("\xEF\xBB\xBF"))
             bytes = bytes.sliced(3);
-        return QString::fromUtf8(bytes);
+        // QString::fromUtf8 would drop a second mark as well; one is removed.
+        QStringDecoder utf8(QStringDecoder::Utf8,
+                            QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+        return utf8.decode(bytes);
     }
     return DecodeWindows1252(bytes);
 }

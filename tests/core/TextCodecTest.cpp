@@ -33,6 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
         DecodeCase{"ascii", QByteArray("plain"), QStringLiteral("plain")},
         DecodeCase{"utf8", QByteArray("Gr\xC3\xBC\xC3\x9F"), QStringLiteral("Grüß")},
         DecodeCase{"utf8Bom", QByteArray("\xEF\xBB\xBFok"), QStringLiteral("ok")},
+        DecodeCase{"onlyOneUtf8BomRemoved", QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFok"), QStringLiteral("\uFEFFok")},
         DecodeCase{"utf16le", QByteArray("\xFF\xFE" "A\0\xFC\0", 6), QStringLiteral("Aü")},
         DecodeCase{"utf16be", QByteArray("\xFE\xFF\0A\0\xFC", 6), QStringLiteral("Aü")},
         DecodeCase{"utf16OddByteDropped", QByteArray("\xFF\xFE" "A\0B", 5), QStringLiteral("A")},

@@ -1,0 +1,33 @@
+#include "documents/NoteKind.h"
+
+namespace ov {
+
+int EntryTypeOfFile(const QString &fileName)
+{
+    if (fileName.endsWith(QLatin1String(".rvf"), Qt::CaseInsensitive))
+        return etText;
+    if (fileName.endsWith(QLatin1String(".rvfenc"), Qt::CaseInsensitive))
+        return etEncrypted;
+    if (fileName.endsWith(QLatin1String(".tbl"), Qt::CaseInsensitive))
+        return etSpreadsheet;
+    if (fileName.endsWith(QLatin1String(".dgr"), Qt::CaseInsensitive))
+        return etDiagram;
+    return 0;
+}
+
+NoteKind NoteKindOfEntryType(int entryType)
+{
+    switch (entryType) {
+    case etText:
+    case etEncrypted:
+        return nkText;
+    case etSpreadsheet:
+        return nkSpreadsheet;
+    case etDiagram:
+        return nkDiagram;
+    default:
+        return nkNone;
+    }
+}
+
+} // namespace ov

@@ -1,0 +1,30 @@
+#include "documents/NoteKind.h"
+
+#include <gtest/gtest.h>
+
+using namespace ov;
+
+TEST(NoteKind, entryTypeByExtensionIsCaseBlind)
+{
+    const struct
+    {
+        const char *name;
+        int type;
+        NoteKind kind;
+    } cases[] = {
+        {"a.rvf", etText, nkText},
+        {"A.RVF", etText, nkText},
+        {"secret.RvfEnc", etEncrypted, nkText},
+        {"sheet.tbl", etSpreadsheet, nkSpreadsheet},
+        {"chart.DGR", etDiagram, nkDiagram},
+        {"a.rvf_bak", 0, nkNone},
+        {"a.rvf.tmp", 0, nkNone},
+        {"_folder.cfg", 0, nkNone},
+        {"rvf", 0, nkNone},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(EntryTypeOfFile(QString::fromLatin1(c.name)), c.type);
+        EXPECT_EQ(NoteKindOfEntryType(c.type), c.kind);
+    }
+}

@@ -31,6 +31,7 @@ int PlannerSource::indexOf(const PlannerEntry *entry) const
 PlannerEntry *PlannerSource::append(PlannerEntry entry)
 {
     m_entries.push_back(std::make_unique<PlannerEntry>(std::move(entry)));
+    ++m_revision;
     PlannerEntry *added = m_entries.back().get();
     if (m_updateDepth > 0)
         changedInUpdate();
@@ -44,6 +45,7 @@ void PlannerSource::remove(int index)
     if (index < 0 || index >= count())
         return;
     m_entries.erase(m_entries.begin() + index);
+    ++m_revision;
     if (m_updateDepth > 0)
         changedInUpdate();
     else
@@ -70,6 +72,7 @@ int PlannerSource::removeIf(const std::function<bool(const PlannerEntry &)> &pre
     m_entries.resize(kept);
     if (removed.isEmpty())
         return 0;
+    ++m_revision;
     if (m_updateDepth > 0) {
         changedInUpdate();
     } else if (removed.size() > 1) {
@@ -85,6 +88,7 @@ void PlannerSource::clear()
     if (m_entries.empty())
         return;
     m_entries.clear();
+    ++m_revision;
     if (m_updateDepth > 0)
         changedInUpdate();
     else
@@ -95,6 +99,7 @@ void PlannerSource::notifyChanged(int index)
 {
     if (index < 0 || index >= count())
         return;
+    ++m_revision;
     if (m_updateDepth > 0)
         changedInUpdate();
     else

@@ -96,6 +96,9 @@ public:
 
     // Tells the views that the entry's fields were changed in place.
     void notifyChanged(int index);
+    // Raised by every change above (append, removal, notifyChanged), so a
+    // reader can tell whether what it worked out from the list still holds.
+    quint64 revision() const { return m_revision; }
 
     // Between beginUpdate and the matching endUpdate no single-entry signal
     // is sent; endUpdate sends one reset when anything changed. Nests.
@@ -130,6 +133,7 @@ private:
     std::vector<std::unique_ptr<PlannerEntry>> m_entries;
     QList<PlannerDateRange> m_ranges;
     RangeRequester m_requester;
+    quint64 m_revision = 0;
     int m_updateDepth = 0;
     bool m_changedInUpdate = false;
 };

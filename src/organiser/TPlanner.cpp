@@ -275,6 +275,7 @@ void TPlanner::DetachAll()
         return;
     for (int i = 0; i < m_source->count(); ++i)
         m_source->at(i)->Item.reset();
+    m_indexSource = nullptr; // the list itself did not see this
 }
 
 void TPlanner::ClearYearly()
@@ -304,16 +305,29 @@ int TPlanner::CountSeries(const QString &repeatId) const
     return n;
 }
 
-bool TPlanner::HasGeneratedOccurrence(const QString &text, QDate day) const
+void TPlanner::refreshGeneratedIndex() const
 {
-    if (!m_source)
-        return false;
+    // Filling the views asks once per candidate occurrence; scanning the
+    // whole list each time would make that quadratic.
+    if (m_indexSource == m_source.data() && m_indexRevision == m_source->revision())
+        return;
+    m_generatedIndex.clear();
     for (int i = 0; i < m_source->count(); ++i) {
         const PlannerEntry &e = *m_source->at(i);
-        if (isGenerated(e) && IsOnDay(e.StartTime, day) && e.Item->Subject == text)
-            return true;
+        const QDate start = OrgToDate(e.StartTime);
+        if (isGenerated(e) && start.isValid())
+            ++m_generatedIndex[GeneratedKey(e.Item->Subject, start.toJulianDay())];
     }
-    return false;
+    m_indexSource = m_source.data();
+    m_indexRevision = m_source->revision();
+}
+
+bool TPlanner::HasGeneratedOccurrence(const QString &text, QDate day) const
+{
+    if (!m_source || !day.isValid())
+        return false;
+    refreshGeneratedIndex();
+    return m_generatedIndex.contains(GeneratedKey(text, day.toJulianDay()));
 }
 
 void TPlanner::AddGeneratedOccurrence(const QString &text, ColorValue color, QDate firstDay, QDate lastDay)
@@ -329,7 +343,15 @@ void TPlanner::AddGeneratedOccurrence(const QString &text, ColorValue color, QDa
     entry.Item = std::make_unique<TPlannerItem>();
     entry.Item->Subject = text;
     entry.Item->Generated = true;
+    const QDate start = OrgToDate(entry.StartTime);
+    // An index that was current stays current: it gains just this entry.
+    const bool indexCurrent = m_indexSource == m_source.data() && m_indexRevision == m_source->revision();
     m_source->append(std::move(entry));
+    if (indexCurrent) {
+        if (start.isValid())
+            ++m_generatedIndex[GeneratedKey(text, start.toJulianDay())];
+        m_indexRevision = m_source->revision();
+    }
 }
 
 void TPlanner::RemoveGeneratedOccurrences()

@@ -6,6 +6,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <memory>
@@ -53,7 +54,11 @@ public:
     TPlanner &operator=(const TPlanner &) = delete;
 
     PlannerSource *Source() const { return m_source; }
-    void SetSource(PlannerSource *source) { m_source = source; }
+    void SetSource(PlannerSource *source)
+    {
+        m_source = source;
+        m_indexSource = nullptr;
+    }
 
     const std::vector<std::unique_ptr<TPlannerItemYearly>> &Yearly() const { return m_yearly; }
     // A new yearly event with the defaults, appended to Yearly.
@@ -105,6 +110,10 @@ public:
     // How many entries carry exactly this RepeatID.
     int CountSeries(const QString &repeatId) const;
     // Whether a generated entry with exactly this Subject starts on the day.
+    // Answered from an index of the generated entries, worked out again
+    // whenever the item list changed other than through
+    // AddGeneratedOccurrence; an entry changed in place counts once
+    // notifyChanged told the list.
     bool HasGeneratedOccurrence(const QString &text, QDate day) const;
     // Appends an all-day generated entry from 00:00:00.001 of the first day
     // to 23:59:59.001 of the last.
@@ -115,6 +124,7 @@ public:
 
 private:
     void removeOwnEntries();
+    void refreshGeneratedIndex() const;
     void buildDocument(XmlDocument &document) const;
     void readDocument(const XmlDocument &document);
 
@@ -122,6 +132,13 @@ private:
     QPointer<PlannerSource> m_source;
     QString m_dataFolder;
     std::vector<std::unique_ptr<TPlannerItemYearly>> m_yearly;
+
+    // Generated entries by subject and Julian day of their start, as of
+    // revision m_indexRevision of m_indexSource.
+    using GeneratedKey = std::pair<QString, qint64>;
+    mutable QHash<GeneratedKey, int> m_generatedIndex;
+    mutable const PlannerSource *m_indexSource = nullptr;
+    mutable quint64 m_indexRevision = 0;
 };
 
 // All-day entries run from this time of their first day to the time below

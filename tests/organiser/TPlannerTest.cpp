@@ -627,6 +627,40 @@ TEST_F(PlannerStoreTest, generatedOccurrence_isAllDay_foundOnItsFirstDay_andNeve
     EXPECT_FALSE(m_planner.SaveToBytes().contains("Birthday"));
 }
 
+TEST_F(PlannerStoreTest, hasGeneratedOccurrence_followsEveryChangeOfTheList)
+{
+    const QDate day(2024, 5, 1);
+    const QString a = QStringLiteral("a"), b = QStringLiteral("b");
+    EXPECT_FALSE(m_planner.HasGeneratedOccurrence(a, day));
+    m_planner.AddGeneratedOccurrence(a, 0, day, day);
+    m_planner.AddGeneratedOccurrence(a, 0, day, day); // twice: one removal leaves the other
+    m_planner.AddGeneratedOccurrence(b, 0, day, day);
+    EXPECT_TRUE(m_planner.HasGeneratedOccurrence(a, day));
+
+    m_source.remove(0);
+    EXPECT_TRUE(m_planner.HasGeneratedOccurrence(a, day));
+    m_source.remove(0);
+    EXPECT_FALSE(m_planner.HasGeneratedOccurrence(a, day));
+
+    // Moved to another day in place, and announced.
+    entry(0)->StartTime = AllDayStart(day.addDays(1));
+    m_source.notifyChanged(0);
+    EXPECT_FALSE(m_planner.HasGeneratedOccurrence(b, day));
+    EXPECT_TRUE(m_planner.HasGeneratedOccurrence(b, day.addDays(1)));
+
+    m_planner.DetachAll();
+    EXPECT_FALSE(m_planner.HasGeneratedOccurrence(b, day.addDays(1)));
+
+    // Another list: the index of the first one is not used.
+    m_planner.AddGeneratedOccurrence(a, 0, day, day);
+    PlannerSource other;
+    m_planner.SetSource(&other);
+    EXPECT_FALSE(m_planner.HasGeneratedOccurrence(a, day));
+    m_planner.SetSource(&m_source);
+    EXPECT_TRUE(m_planner.HasGeneratedOccurrence(a, day));
+    EXPECT_FALSE(m_planner.HasGeneratedOccurrence(a, QDate()));
+}
+
 TEST_F(PlannerStoreTest, removeGeneratedOccurrences_dropsThemAndRequestsEveryRangeAgain)
 {
     // A requester like the calendar module's: one occurrence per 10th of a month.

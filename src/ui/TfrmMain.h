@@ -1,21 +1,187 @@
 #pragma once
 
+#include "core/DailyHousekeeping.h"
+#include "core/DataFolders.h"
+#include "core/StartupOptions.h"
+#include "ui/MainModule.h"
+#include "ui/MainWindowServices.h"
+#include "ui/TrayIcon.h"
+#include "utilities/Translation.h"
+
+#include <QDateTime>
 #include <QMainWindow>
+#include <QStringList>
+#include <memory>
+
+class QAction;
+class QSplitter;
+class QStackedWidget;
 
 namespace ov {
 
-// The main window: a frame that owns the stores and module widgets and
-// routes commands between them.
+class CalendarModule;
+class ContactsModule;
+class NotesModule;
+class NxOutlookBar;
+class TodoModule;
+
+// What a start hands to the main window.
+struct MainWindowContext
+{
+    QStringList arguments; // the command line, the program first
+    FolderEnvironment folders; // where the data folders are resolved
+    QString programDataFolder; // holds "templates"; empty: the program data
+    // The desktop asked to start minimised (a launcher's minimised state).
+    bool startedMinimized = false;
+};
+
+// The main window: a frame that owns the organiser stores (through the
+// services object) and the four module widgets, switches between the
+// modules and runs the program's life cycle: the creation steps, the first
+// show, the second start-up phase, saving and closing.
 class TfrmMain : public QMainWindow
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TfrmMain)
 
 public:
-    explicit TfrmMain(QWidget *parent = nullptr);
+    // Null arguments give the real subsystems and the desktop's tray.
+    explicit TfrmMain(std::unique_ptr<MainWindowServices> services = {}, std::unique_ptr<TrayIcon> tray = {},
+        QWidget *parent = nullptr);
+    // Frees the tabs, then the stores.
     ~TfrmMain() override;
 
     static QString applicationTitle();
+
+    // --- life cycle -----------------------------------------------------------
+    // The creation steps: folders, settings, language, command line,
+    // geometry, note tree, texts, the Today template. False when the start
+    // ended (the process ends through FatalExit; only a test's handler
+    // returns).
+    bool Create(const MainWindowContext &context);
+    // Brings the window back from the task bar or the tray and focuses it.
+    // Does nothing while the guard flag is set.
+    void RestoreMainWindow();
+    void FocusEditor();
+    // Saves every modified note, the tab file (only once start-up is
+    // complete), the organiser stores, the folder index and the grid
+    // layouts; closes encrypted notes and notes of marked locations when
+    // asked.
+    void SaveAllNotes(bool closeEncrypted, bool closeMarkedLocations);
+    // The once-a-day clean-up; the clock timer calls it with force off.
+    bool RunDailyHousekeeping(bool force);
+    // Runs the closing sequence now (termination signal, desktop logout) and
+    // reports mainWindowClosed. Closing is never refused.
+    void Shutdown();
+    // A session checkpoint: saves everything and the settings, keeps running.
+    void SaveState();
+    // The Exit commands: close, whatever "MinimizeOnClose" says.
+    void RequestExit();
+
+    // --- frame ----------------------------------------------------------------
+    void SwitchModule(Module module);
+    Module currentModule() const { return m_module; }
+    void SetNavigationBarVisible(bool visible);
+    bool isNavigationBarVisible() const;
+    void ShowNoteTreePage();
+    // F8 and the close box with "MinimizeOnClose": hide in the tray when the
+    // desktop has one.
+    void HideInTray();
+    void AfterMinimise(bool closeMarkedLocations);
+    // F11: normal <-> maximised; nothing while minimised.
+    void ToggleMaximize();
+    void SetAlwaysOnTop(bool on);
+    bool isAlwaysOnTop() const;
+    // Set while the alarm list or the Today window is open: the tray, the
+    // restore commands and the hot key do nothing then.
+    void SetGuard(bool on) { m_guard = on; }
+    bool guard() const { return m_guard; }
+    // After the language dialog chose a language file.
+    void ChangeLanguage(const QString &languageFile);
+
+    // --- state ----------------------------------------------------------------
+    bool startupComplete() const { return m_startupComplete; }
+    bool isClosing() const { return m_closing; }
+    bool closingDone() const { return m_closingDone; }
+    bool notesClosedAtMinimise() const { return m_notesClosedAtMinimise; }
+    const StartupOptions &startupOptions() const { return m_options; }
+    const QString &todayTemplate() const { return m_todayTemplate; }
+    QDateTime runStartTime() const { return m_runStart; }
+
+    MainWindowServices &services() const { return *m_services; }
+    TrayIcon &trayIcon() const { return *m_tray; }
+    NxOutlookBar *navigationBar() const { return m_navBar; }
+    // The dock at the top that holds the toolbars; shown only in Notes.
+    QWidget *toolbarDock() const { return m_toolbarDock; }
+    NotesModule *notesModule() const { return m_notes; }
+    QSplitter *splitter() const { return m_splitter; }
+
+signals:
+    // The closing sequence has run; the application may end.
+    void mainWindowClosed();
+    void moduleSwitched(ov::Module module);
+    // The second start-up phase has finished.
+    void startupCompleted();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildFrame();
+    void buildFallbackCommands();
+    void applyTexts();
+    void applyWindowGeometry();
+    void firstShow();
+    void everyShow();
+    void deferredStartup();
+    void runClosingSequence();
+    void saveSettingsNow();
+    void storeFrameStateInSettings();
+    QWidget *leftPage(Module module) const;
+    QWidget *rightPage(Module module) const;
+    MainModule *moduleObject(Module module) const;
+    DailyHousekeeping::Folders housekeepingFolders() const;
+
+    std::unique_ptr<MainWindowServices> m_services;
+    TrayIcon *m_tray = nullptr;
+    std::unique_ptr<LanguageTextsHook> m_textsHook;
+
+    // Frame widgets.
+    QWidget *m_toolbarDock = nullptr;
+    QSplitter *m_splitter = nullptr;
+    QWidget *m_panelNotes = nullptr;
+    NxOutlookBar *m_navBar = nullptr;
+    QStackedWidget *m_leftBook = nullptr;
+    QStackedWidget *m_rightBook = nullptr;
+    NotesModule *m_notes = nullptr;
+    TodoModule *m_todo = nullptr;
+    CalendarModule *m_calendar = nullptr;
+    ContactsModule *m_contacts = nullptr;
+    QList<QAction *> m_fallbackCommands;
+
+    // Life cycle.
+    StartupOptions m_options;
+    QString m_programDataFolder;
+    QString m_todayTemplate;
+    QDateTime m_runStart;
+    std::unique_ptr<DailyHousekeeping> m_housekeeping;
+    Module m_module = Module::Notes;
+    bool m_moduleShown = false; // no module was switched to yet
+    bool m_created = false;
+    bool m_maximizeAtFirstShow = false;
+    bool m_startedMinimized = false;
+    bool m_shownOnce = false;
+    bool m_phaseTwoPosted = false;
+    bool m_startupComplete = false;
+    bool m_closing = false;
+    bool m_closingDone = false;
+    bool m_exitRequested = false;
+    bool m_notesClosedAtMinimise = false;
+    bool m_guard = false;
+    bool m_restoring = false;
+    bool m_alwaysOnTop = false;
 };
 
 } // namespace ov

@@ -1,0 +1,16 @@
+#include "platform/WorkingSet.h"
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
+namespace ov::platform {
+
+void trimWorkingSet()
+{
+#if defined(__GLIBC__)
+    ::malloc_trim(0);
+#endif
+}
+
+} // namespace ov::platform

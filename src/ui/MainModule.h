@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QObject>
+
+class QLabel;
+class QWidget;
+
+namespace ov {
+
+// The four modules of the main window; the values are the navigation bar's
+// item indexes and the numbers stored as "LastModule".
+enum class Module { Notes = 0, Todo = 1, Calendar = 2, Contacts = 3 };
+
+// "StartWithModule" 1 to 4 picks notes, to-do, calendar, contacts; any other
+// value uses "LastModule" (1 to-do, 2 calendar, 3 contacts, else notes).
+Module StartModule(int startWithModule, int lastModule);
+
+// One module of the main window. The frame creates a left and a right page
+// for each module and hands them to the module to fill; the module never
+// knows the frame.
+class MainModule : public QObject
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(MainModule)
+
+public:
+    explicit MainModule(QObject *parent = nullptr)
+        : QObject(parent)
+    { }
+    ~MainModule() override = default;
+
+    virtual Module module() const = 0;
+    virtual void buildPages(QWidget *leftPage, QWidget *rightPage) = 0;
+    // The module has just been switched to.
+    virtual void enter() { }
+    // Puts the interface texts in again (after a language change).
+    virtual void applyTexts() { }
+
+protected:
+    // A heading with the module's name at the top of a page.
+    static QLabel *addHeading(QWidget *page, const QString &objectName);
+};
+
+} // namespace ov

@@ -1,0 +1,74 @@
+#include "ui/NotesModule.h"
+
+#include "utilities/Translation.h"
+
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace ov {
+
+namespace {
+
+QWidget *newSheet(QWidget *parent, const QString &name)
+{
+    auto *sheet = new QWidget(parent);
+    sheet->setObjectName(name);
+    auto *layout = new QVBoxLayout(sheet);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return sheet;
+}
+
+QVBoxLayout *pageLayout(QWidget *page)
+{
+    auto *layout = qobject_cast<QVBoxLayout *>(page->layout());
+    if (!layout) {
+        layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    return layout;
+}
+
+} // namespace
+
+NotesModule::NotesModule(QObject *parent)
+    : MainModule(parent)
+{ }
+
+NotesModule::~NotesModule() = default;
+
+void NotesModule::buildPages(QWidget *leftPage, QWidget *rightPage)
+{
+    m_pages = new QTabWidget(leftPage);
+    m_pages->setObjectName(QStringLiteral("OvPageControlLeft"));
+    m_pages->setDocumentMode(true);
+    m_treePage = newSheet(m_pages, QStringLiteral("TabSheetNotes"));
+    m_searchPage = newSheet(m_pages, QStringLiteral("TabSheetSearch"));
+    m_groupsPage = newSheet(m_pages, QStringLiteral("TabSheetGroups"));
+    m_clipsPage = newSheet(m_pages, QStringLiteral("TabSheetClips"));
+    for (QWidget *sheet : { m_treePage, m_searchPage, m_groupsPage, m_clipsPage })
+        m_pages->addTab(sheet, QString());
+    pageLayout(leftPage)->addWidget(m_pages);
+
+    m_tabsPage = new QWidget(rightPage);
+    m_tabsPage->setObjectName(QStringLiteral("PanelNoteTabs"));
+    pageLayout(rightPage)->addWidget(m_tabsPage);
+    applyTexts();
+}
+
+void NotesModule::applyTexts()
+{
+    if (!m_pages)
+        return;
+    m_pages->setTabText(m_pages->indexOf(m_treePage), GetText(2173));
+    m_pages->setTabText(m_pages->indexOf(m_searchPage), GetText(2302));
+    m_pages->setTabText(m_pages->indexOf(m_groupsPage), GetText(2590));
+    m_pages->setTabText(m_pages->indexOf(m_clipsPage), GetText(2309));
+}
+
+void NotesModule::showNoteTreePage()
+{
+    if (m_pages)
+        m_pages->setCurrentWidget(m_treePage);
+}
+
+} // namespace ov

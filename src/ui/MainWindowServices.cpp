@@ -1,56 +1,99 @@
 #include "ui/MainWindowServices.h"
 
 #include "core/MessageBox.h"
+#include "organiser/PlannerSource.h"
+#include "organiser/TAdrList.h"
+#include "organiser/TPlanner.h"
 
 namespace ov {
-
-// Until a subsystem is built, its calls below do nothing: the window runs
-// its start-up and closing in full order, and each subsystem takes over its
-// calls when it lands. The owner of each call is named beside it.
 
 MainWindowServices::MainWindowServices() = default;
 MainWindowServices::~MainWindowServices() = default;
 
-// Organiser stores and views (to-do, calendar, contacts, alarms, reminders).
+// --- organiser stores --------------------------------------------------------
+
+// The stores in the order alarms, to-do, contacts, calendar. The alarm and
+// to-do stores join here when they are built.
 void MainWindowServices::createStores()
-{ }
+{
+    m_contacts = std::make_unique<TAdrList>();
+    m_plannerSource = std::make_unique<PlannerSource>();
+    m_planner = std::make_unique<TPlanner>();
+    m_planner->SetSource(m_plannerSource.get());
+}
+
+bool MainWindowServices::loadContactStore()
+{
+    if (!m_contacts)
+        return false;
+    m_contactsRead = true;
+    return m_contacts->LoadFromFile();
+}
+
+bool MainWindowServices::loadCalendarStore()
+{
+    if (!m_planner)
+        return false;
+    m_plannerRead = true;
+    return m_planner->LoadFromFile();
+}
+
+void MainWindowServices::purgeOldAppointments(int)
+{
+    // The store reads the keep period from the settings itself.
+    if (m_planner && m_plannerRead)
+        m_planner->PurgePast();
+}
+
+void MainWindowServices::saveContactStore()
+{
+    if (m_contacts && m_contactsRead)
+        m_contacts->SaveToFile();
+}
+
+void MainWindowServices::saveCalendarStore()
+{
+    if (m_planner && m_plannerRead)
+        m_planner->SaveToFile();
+}
+
+// Freed in the order to-do, contacts, calendar, alarms.
+void MainWindowServices::destroyStores()
+{
+    m_contacts.reset();
+    m_planner.reset();
+    m_plannerSource.reset();
+}
+
+// --- calls of subsystems still to be built ----------------------------------
+// Until a subsystem is built its calls do nothing: the window runs start-up
+// and closing in their full order, and each subsystem fills in its calls
+// when it lands.
+
+// To-do store (todo.xml) and alarm store (alarm.xml).
 bool MainWindowServices::loadTodoStore()
 {
     return false;
 }
-void MainWindowServices::fillTodoViews()
-{ }
-bool MainWindowServices::loadContactStore()
-{
-    return false;
-}
-void MainWindowServices::fillContactList()
-{ }
 bool MainWindowServices::loadAlarmStore()
 {
     return false;
 }
-bool MainWindowServices::loadCalendarStore()
-{
-    return false;
-}
-void MainWindowServices::selectTodayInCalendar()
-{ }
 void MainWindowServices::purgeFinishedTodos(int)
-{ }
-void MainWindowServices::purgeOldAppointments(int)
-{ }
-void MainWindowServices::endTodoGridEdit()
 { }
 void MainWindowServices::saveTodoStore()
 { }
-void MainWindowServices::saveContactStore()
-{ }
-void MainWindowServices::saveCalendarStore()
-{ }
 void MainWindowServices::saveAlarmStore()
 { }
-void MainWindowServices::destroyStores()
+
+// Organiser module views: to-do, calendar and contact grids and views.
+void MainWindowServices::fillTodoViews()
+{ }
+void MainWindowServices::fillContactList()
+{ }
+void MainWindowServices::selectTodayInCalendar()
+{ }
+void MainWindowServices::endTodoGridEdit()
 { }
 void MainWindowServices::loadGridColumns()
 { }
@@ -64,6 +107,8 @@ void MainWindowServices::applyViewColours()
 { }
 void MainWindowServices::applyOrganiserPanelSettings()
 { }
+
+// Clock timer and reminders.
 void MainWindowServices::startClockTimer()
 { }
 
@@ -119,7 +164,7 @@ void MainWindowServices::fillClips()
 void MainWindowServices::buildRecentNotesMenu()
 { }
 
-// Utilities: shell integration and toolbars, error log, spelling, backups.
+// Shell integration and toolbars, error log, spelling, backups.
 void MainWindowServices::showUninstallDialog()
 { }
 void MainWindowServices::createAutostartEntry()

@@ -3,8 +3,13 @@
 #include <QString>
 #include <QStringList>
 #include <Qt>
+#include <memory>
 
 namespace ov {
+
+class PlannerSource;
+class TAdrList;
+class TPlanner;
 
 // What the main window's life cycle asks of the subsystems it hosts: the
 // organiser stores and their views, the notes (locations, tree, tabs), and
@@ -123,6 +128,21 @@ public:
     virtual void deleteOldAutoBackups();
     // Shows again a backup progress window hidden with the main window.
     virtual void showHiddenProgressWindow();
+
+    // The stores, for the module views (null before createStores and after
+    // destroyStores).
+    TAdrList *contacts() const { return m_contacts.get(); }
+    TPlanner *planner() const { return m_planner.get(); }
+
+private:
+    // A store is written back only after its file was read: saving a store
+    // that was never loaded (closing during start-up) would replace the
+    // user's file with an empty one.
+    std::unique_ptr<TAdrList> m_contacts;
+    bool m_contactsRead = false;
+    std::unique_ptr<PlannerSource> m_plannerSource;
+    std::unique_ptr<TPlanner> m_planner;
+    bool m_plannerRead = false;
 };
 
 } // namespace ov

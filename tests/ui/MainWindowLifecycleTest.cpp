@@ -331,3 +331,45 @@ TEST_F(MainWindowLifecycle, housekeepingOnClosingCleansTheTrash)
     EXPECT_FALSE(QFile::exists(old));
     EXPECT_TRUE(QFile::exists(fresh));
 }
+
+// The real stores: what was loaded at the first show is saved at closing;
+// a store never loaded (closing during start-up) leaves its file alone.
+class MainWindowStores : public MainWindowFixture
+{
+protected:
+    bool startReal(bool show)
+    {
+        m_window = std::make_unique<TfrmMain>(nullptr, std::make_unique<FakeTray>(true));
+        MainWindowContext context;
+        context.arguments = { programFolder() + QStringLiteral("/ostravelina") };
+        context.folders.programFilePath = programFolder() + QStringLiteral("/ostravelina");
+        if (!m_window->Create(context))
+            return false;
+        if (show) {
+            m_window->show();
+            QCoreApplication::processEvents();
+        }
+        return true;
+    }
+};
+
+TEST_F(MainWindowStores, closingSavesTheLoadedStoresOnly)
+{
+    const QString contacts = configFolder() + QStringLiteral("/contacts.xml");
+    const QString planner = configFolder() + QStringLiteral("/planner.xml");
+    writeText(contacts, "not even xml");
+    writeText(planner, "not even xml");
+    ASSERT_TRUE(startReal(false));
+    m_window->Shutdown();
+    EXPECT_EQ(readText(contacts), QByteArray("not even xml"));
+    EXPECT_EQ(readText(planner), QByteArray("not even xml"));
+    m_window.reset();
+
+    QFile::remove(contacts);
+    QFile::remove(planner);
+    ASSERT_TRUE(startReal(true));
+    ASSERT_TRUE(m_window->startupComplete());
+    m_window->RequestExit();
+    EXPECT_TRUE(readText(contacts).contains("<root>"));
+    EXPECT_TRUE(readText(planner).contains("<root>"));
+}

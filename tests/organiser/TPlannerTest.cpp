@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "organiser/StoreRecovery.h"
 #include "support/FakeClock.h"
+#include "support/ScopedTimeZone.h"
 #include "support/ScriptedPrompter.h"
 
 #include <QFile>
@@ -306,6 +307,22 @@ INSTANTIATE_TEST_SUITE_P(Appointments, PlannerAppointmentReadTest,
         // Kept because it occurs within "mmhhdd", though no unit of ours.
         unitCase("unit_partOfTheUnitTexts", "<RemindMinutesBeforeEH>hd</RemindMinutesBeforeEH>", "hd")),
     [](const auto &info) { return std::string(info.param.name); });
+
+TEST_F(PlannerStoreTest, aTimeTheLocalZoneSkips_survivesTheRoundTrip)
+{
+    ov::test::ScopedTimeZone berlin("Europe/Berlin");
+    if (!berlin.available())
+        GTEST_SKIP() << "no zone data";
+    // 02:30 does not exist on 31 March 2024 in Berlin; the file's wall-clock
+    // time is what the user entered and must come back unchanged.
+    const QByteArray file = plannerFile("<item><subject>Night</subject>"
+                                        "<StartTime>2024-03-31T02:30:00.000Z</StartTime>"
+                                        "<EndTime>2024-03-31T03:15:00.000Z</EndTime></item>");
+    ASSERT_TRUE(m_planner.LoadFromBytes(file));
+    ASSERT_EQ(m_source.count(), 1);
+    EXPECT_EQ(entry(0)->StartTime, at(2024, 3, 31, 2, 30));
+    EXPECT_TRUE(m_planner.SaveToBytes().contains("<StartTime>2024-03-31T02:30:00.000Z</StartTime>"));
+}
 
 TEST_F(PlannerStoreTest, yearlyEventWithoutStartReminderInTheFile_loadsWithoutIt_whileANewOneHasIt)
 {

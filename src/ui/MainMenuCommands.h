@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+#include <span>
+
+namespace ov {
+
+// The commands of the main window's menus, File toolbar and tray menu.
+//
+// Naming: every command is one QAction. Its objectName is the command's
+// action name where it has one ("ActionSave"), else its menu item name
+// ("mnuNotesByDate"). A command shared by a menu item and a toolbar button
+// keeps the other names too: `menuItem` is the menu item's name ("mnuSave"),
+// `toolButton` the QToolButton's objectName on the File toolbar ("pbSave"),
+// and `aliases` any further names the command answers to (a second menu
+// item, the same entry on another menu). MainMenus::action() finds a
+// command by any of these names.
+struct MenuCommand
+{
+    enum Flag : unsigned {
+        None = 0,
+        Dialog = 1, // opens a dialog: the caption ends in "..."
+        Checkable = 2,
+        // The key is the window-wide shortcut of another command that does the
+        // same here; this item only shows it and answers it while its menu has
+        // the focus.
+        ShowsShortcut = 4,
+        Hidden = 8, // not visible until the frame shows it
+    };
+
+    const char *name = ""; // the QAction's objectName
+    const char *menuItem = ""; // menu item name when it differs from `name`
+    const char *toolButton = ""; // File toolbar button
+    const char *aliases = ""; // further names, blank-separated
+    int text = 0; // interface text number; 0 = `fixedText` is the caption
+    const char *fixedText = ""; // untranslated caption (with text 0)
+    const char *suffix = ""; // appended to the text (" #0")
+    const char *shortcut = ""; // portable key text ("Ctrl+Shift+S")
+    unsigned flags = None;
+};
+
+// A menu of the menu bar, a submenu or the tray menu, with its caption.
+struct MenuTitle
+{
+    const char *name = "";
+    int text = 0;
+    const char *fixedText = "";
+};
+
+std::span<const MenuCommand> MainMenuCommands();
+std::span<const MenuTitle> MainMenuTitles();
+const MenuCommand *FindMenuCommand(QStringView name);
+
+// The caption of a command in the current language: the text, the suffix,
+// and "..." for a command that opens a dialog. Shortcuts are not part of
+// the caption (the menus show them beside it).
+QString CommandCaption(const MenuCommand &command);
+QString MenuCaption(const MenuTitle &title);
+
+// The commands whose behaviour exists (by QAction objectName). A command is
+// enabled only when it is listed here and a handler has been wired to it;
+// every other command is shown disabled. A feature that makes a command
+// work adds its name here in the same change that wires it.
+const QStringList &ImplementedCommands();
+
+} // namespace ov

@@ -2,6 +2,7 @@
 #include "platform/Platform.h"
 #include "platform/ShutdownSignals.h"
 #include "platform/SingleInstance.h"
+#include "platform/Restart.h"
 #include "ui/TfrmMain.h"
 #include "ui/WidgetPrompter.h"
 
@@ -10,6 +11,8 @@
 
 int main(int argc, char *argv[])
 {
+    // A restarted instance first waits for its predecessor to end.
+    ov::platform::PrepareRestart(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ostravelina"));
     QApplication::setApplicationDisplayName(QStringLiteral("Ostravelina"));

@@ -6,7 +6,6 @@
 #include "organiser/StoreRecovery.h"
 
 #include <QCollator>
-#include <QDir>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>

@@ -20,7 +20,9 @@
 #include "core/Clock.h"
 #include "core/MessageBox.h"
 #include "organiser/TAdrList.h"
+#include "organiser/TAlarmList.h"
 #include "organiser/TPlanner.h"
+#include "organiser/TTodoList.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -44,6 +46,8 @@ namespace {
 constexpr int kAppointments = 50000;
 constexpr int kYearlyEvents = 1000;
 constexpr int kContacts = 5000;
+constexpr int kTodos = 10000;
+constexpr int kAlarms = 500;
 constexpr int kRuns = 5;
 
 // --- generated content ------------------------------------------------------------
@@ -188,6 +192,59 @@ void fillContacts(TAdrList &list, Generator &g)
     }
 }
 
+void fillTodos(TTodoList &list, Generator &g)
+{
+    static const char *const kGroups[] = { "Work", "Home", "Garden", "Car", "Tax", "Holiday", "Club",
+        "Shopping", "Doctor", "School", "Projekt Ostrava", "Bank" };
+    for (int i = 0; i < kTodos; ++i) {
+        TTodoListItem *t = list.AddItem();
+        t->Subject = g.words(2, 8);
+        if (g.chance(70)) {
+            t->Group = QString::fromUtf8(kGroups[g.number(0, std::size(kGroups) - 1)]);
+            if (g.chance(50))
+                t->GroupColor = RgbColor(g.number(0, 255), g.number(0, 255), g.number(0, 255));
+        }
+        t->SetPriority(g.number(0, 3));
+        t->Done = g.chance(30);
+        t->Completion = t->Done ? 100 : g.number(0, 9) * 10;
+        if (t->Done)
+            t->FinishDate = g.day();
+        if (g.chance(50))
+            t->DueDate = g.day();
+        if (g.chance(20))
+            t->ReminderDate = g.moment();
+        if (g.chance(30))
+            t->Memo = g.memo();
+    }
+}
+
+void fillAlarms(TAlarmList &list, Generator &g)
+{
+    for (int i = 0; i < kAlarms; ++i) {
+        TAlarmItem *a = list.AddItem();
+        a->RemindTime = g.moment();
+        a->Info = g.words(1, 6);
+        switch (g.number(0, 4)) {
+        case 0:
+            a->Mon = a->Tue = a->Wed = a->Thu = a->Fri = true;
+            break;
+        case 1:
+            a->Sat = a->Sun = true;
+            break;
+        case 2:
+            a->Month = true;
+            break;
+        case 3:
+            a->Year = true;
+            break;
+        default:
+            break; // once
+        }
+        if (a->IsRepeating() && g.chance(60))
+            a->LastAlarm = g.day();
+    }
+}
+
 // --- one store --------------------------------------------------------------------
 
 // Loads into fresh objects each time; the objects live until the next load,
@@ -282,20 +339,32 @@ int generate(const QString &folder)
     contacts.SetDataFolder(folder);
     Generator g(815);
     fillContacts(contacts, g);
-    return contacts.SaveToFile() ? 0 : 1;
+    TTodoList todos;
+    todos.SetDataFolder(folder);
+    fillTodos(todos, g);
+    TAlarmList alarms;
+    alarms.SetDataFolder(folder);
+    fillAlarms(alarms, g);
+    return contacts.SaveToFile() && todos.SaveToFile() && alarms.SaveToFile() ? 0 : 1;
 }
 
+// In the order the main window loads them.
 int loadAll(const QString &folder)
 {
+    TTodoList todos;
+    todos.SetDataFolder(folder);
+    TAdrList contacts;
+    contacts.SetDataFolder(folder);
+    TAlarmList alarms;
+    alarms.SetDataFolder(folder);
     PlannerSource source;
     TPlanner planner;
     planner.SetSource(&source);
     planner.SetDataFolder(folder);
-    TAdrList contacts;
-    contacts.SetDataFolder(folder);
     const long before = maxRssKiB();
-    const bool ok = planner.LoadFromFile() && contacts.LoadFromFile();
-    std::printf("%ld %ld %d %d\n", before, maxRssKiB(), source.count(), contacts.Count());
+    const bool ok
+        = todos.LoadFromFile() && contacts.LoadFromFile() && alarms.LoadFromFile() && planner.LoadFromFile();
+    std::printf("%ld %ld\n", before, maxRssKiB());
     return ok ? 0 : 1;
 }
 
@@ -361,7 +430,17 @@ int main(int argc, char **argv)
     std::unique_ptr<PlannerSource> plannerSource;
     std::unique_ptr<TPlanner> planner;
     std::unique_ptr<TAdrList> contacts;
+    std::unique_ptr<TTodoList> todos;
+    std::unique_ptr<TAlarmList> alarms;
     std::vector<StoreBench> stores;
+    stores.push_back({ QDir(folder).filePath(QStringLiteral("todo.xml")),
+        [&] {
+            todos = std::make_unique<TTodoList>();
+            todos->SetDataFolder(folder);
+            return todos->LoadFromFile();
+        },
+        [&] { return todos->SaveToFile(); },
+        [&] { return QStringLiteral("%1 to-dos").arg(todos->Count()); } });
     stores.push_back({ QDir(folder).filePath(QStringLiteral("planner.xml")),
         [&] {
             planner.reset();
@@ -385,6 +464,14 @@ int main(int argc, char **argv)
         },
         [&] { return contacts->SaveToFile(); },
         [&] { return QStringLiteral("%1 contacts").arg(contacts->Count()); } });
+    stores.push_back({ QDir(folder).filePath(QStringLiteral("alarm.xml")),
+        [&] {
+            alarms = std::make_unique<TAlarmList>();
+            alarms->SetDataFolder(folder);
+            return alarms->LoadFromFile();
+        },
+        [&] { return alarms->SaveToFile(); },
+        [&] { return QStringLiteral("%1 alarms").arg(alarms->Count()); } });
 
     std::printf("%-13s %6s %28s | %17s | %17s | %17s | %6s %6s\n", "file", "MiB", "content",
         "xmllint cpu/wall", "load cpu/wall", "save cpu/wall", "load/x", "save/l");

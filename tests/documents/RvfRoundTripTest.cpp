@@ -198,6 +198,68 @@ const HandCase kHandCases[] = {
             emptyMark.setAnchorNames({ QStringLiteral("#9") });
             c.insertBlock(QTextBlockFormat(), emptyMark); // a bookmark on an empty paragraph
         } },
+    // What the editor's HTML (toHtml/setHtml in Qt 6.4) loses; each is kept here.
+    { "htmlLoss_horizontalRuleParagraphKeepsItsText",
+        [](QTextDocument &d) {
+            QTextCursor c(&d);
+            QTextBlockFormat rule;
+            rule.setProperty(QTextFormat::BlockTrailingHorizontalRulerWidth,
+                QTextLength(QTextLength::PercentageLength, 100));
+            c.setBlockFormat(rule);
+            c.insertText(QStringLiteral("text on a ruled paragraph"));
+        } },
+    { "htmlLoss_tabStopsAndUnderlineStyles",
+        [](QTextDocument &d) {
+            QTextCursor c(&d);
+            QTextBlockFormat b;
+            b.setTabPositions({ QTextOption::Tab(40, QTextOption::RightTab),
+                QTextOption::Tab(80, QTextOption::DelimiterTab, QChar(u'.')) });
+            c.setBlockFormat(b);
+            QTextCharFormat wave;
+            wave.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+            wave.setUnderlineColor(QColor(255, 0, 0));
+            c.insertText(QStringLiteral("a\twave"), wave);
+            QTextCharFormat dots;
+            dots.setUnderlineStyle(QTextCharFormat::DotLine);
+            c.insertText(QStringLiteral("\tdots"), dots);
+        } },
+    { "htmlLoss_typingFormatOfEmptyParagraphs",
+        [](QTextDocument &d) {
+            QTextCursor c(&d);
+            c.insertText(QStringLiteral("a"));
+            QTextCharFormat big;
+            big.setFontPointSize(20);
+            big.setForeground(QColor(1, 2, 3));
+            c.insertBlock(QTextBlockFormat(), big);
+            c.insertBlock(QTextBlockFormat(), QTextCharFormat());
+        } },
+    { "htmlLoss_documentSettings",
+        [](QTextDocument &d) {
+            d.setIndentWidth(20);
+            d.setDocumentMargin(2);
+            d.setDefaultFont(QFont(QStringLiteral("Verdana"), 11));
+            d.setMetaInformation(QTextDocument::DocumentTitle, QStringLiteral("Title"));
+            QTextCursor c(&d);
+            QTextBlockFormat b;
+            b.setIndent(2);
+            c.setBlockFormat(b);
+            c.insertText(QStringLiteral("indented twice"));
+        } },
+    { "htmlLoss_paragraphBackgroundNonBreakingAndListMargins",
+        [](QTextDocument &d) {
+            QTextCursor c(&d);
+            QTextBlockFormat b;
+            b.setBackground(QColor(255, 255, 225));
+            b.setNonBreakableLines(true);
+            c.setBlockFormat(b);
+            c.insertText(QStringLiteral("kept   on one line"));
+            QTextBlockFormat item;
+            item.setTopMargin(6);
+            item.setLeftMargin(10);
+            c.insertBlock(item);
+            c.createList(QTextListFormat::ListSquare);
+            c.insertText(QStringLiteral("item with margins"));
+        } },
 };
 
 void PrintTo(const HandCase &c, std::ostream *os)

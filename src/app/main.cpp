@@ -1,8 +1,8 @@
 #include "core/MessageBox.h"
 #include "platform/Platform.h"
+#include "platform/Restart.h"
 #include "platform/ShutdownSignals.h"
 #include "platform/SingleInstance.h"
-#include "platform/Restart.h"
 #include "ui/TfrmMain.h"
 #include "ui/WidgetPrompter.h"
 

@@ -3,7 +3,9 @@
 #include "core/MessageBox.h"
 #include "organiser/PlannerSource.h"
 #include "organiser/TAdrList.h"
+#include "organiser/TAlarmList.h"
 #include "organiser/TPlanner.h"
+#include "organiser/TTodoList.h"
 
 namespace ov {
 
@@ -12,14 +14,31 @@ MainWindowServices::~MainWindowServices() = default;
 
 // --- organiser stores --------------------------------------------------------
 
-// The stores in the order alarms, to-do, contacts, calendar. The alarm and
-// to-do stores join here when they are built.
+// The stores in the order alarms, to-do, contacts, calendar.
 void MainWindowServices::createStores()
 {
+    m_alarms = std::make_unique<TAlarmList>();
+    m_todos = std::make_unique<TTodoList>();
     m_contacts = std::make_unique<TAdrList>();
     m_plannerSource = std::make_unique<PlannerSource>();
     m_planner = std::make_unique<TPlanner>();
     m_planner->SetSource(m_plannerSource.get());
+}
+
+bool MainWindowServices::loadTodoStore()
+{
+    if (!m_todos)
+        return false;
+    m_todosRead = true;
+    return m_todos->LoadFromFile();
+}
+
+bool MainWindowServices::loadAlarmStore()
+{
+    if (!m_alarms)
+        return false;
+    m_alarmsRead = true;
+    return m_alarms->LoadFromFile();
 }
 
 bool MainWindowServices::loadContactStore()
@@ -38,11 +57,29 @@ bool MainWindowServices::loadCalendarStore()
     return m_planner->LoadFromFile();
 }
 
+void MainWindowServices::purgeFinishedTodos(int keepDays)
+{
+    if (m_todos && m_todosRead)
+        m_todos->PurgeFinished(keepDays);
+}
+
 void MainWindowServices::purgeOldAppointments(int)
 {
     // The store reads the keep period from the settings itself.
     if (m_planner && m_plannerRead)
         m_planner->PurgePast();
+}
+
+void MainWindowServices::saveTodoStore()
+{
+    if (m_todos && m_todosRead)
+        m_todos->SaveToFile();
+}
+
+void MainWindowServices::saveAlarmStore()
+{
+    if (m_alarms && m_alarmsRead)
+        m_alarms->SaveToFile();
 }
 
 void MainWindowServices::saveContactStore()
@@ -60,31 +97,17 @@ void MainWindowServices::saveCalendarStore()
 // Freed in the order to-do, contacts, calendar, alarms.
 void MainWindowServices::destroyStores()
 {
+    m_todos.reset();
     m_contacts.reset();
     m_planner.reset();
     m_plannerSource.reset();
+    m_alarms.reset();
 }
 
 // --- calls of subsystems still to be built ----------------------------------
 // Until a subsystem is built its calls do nothing: the window runs start-up
 // and closing in their full order, and each subsystem fills in its calls
 // when it lands.
-
-// To-do store (todo.xml) and alarm store (alarm.xml).
-bool MainWindowServices::loadTodoStore()
-{
-    return false;
-}
-bool MainWindowServices::loadAlarmStore()
-{
-    return false;
-}
-void MainWindowServices::purgeFinishedTodos(int)
-{ }
-void MainWindowServices::saveTodoStore()
-{ }
-void MainWindowServices::saveAlarmStore()
-{ }
 
 // Organiser module views: to-do, calendar and contact grids and views.
 void MainWindowServices::fillTodoViews()

@@ -9,7 +9,9 @@ namespace ov {
 
 class PlannerSource;
 class TAdrList;
+class TAlarmList;
 class TPlanner;
+class TTodoList;
 
 // What the main window's life cycle asks of the subsystems it hosts: the
 // organiser stores and their views, the notes (locations, tree, tabs), and
@@ -131,6 +133,8 @@ public:
 
     // The stores, for the module views (null before createStores and after
     // destroyStores).
+    TAlarmList *alarms() const { return m_alarms.get(); }
+    TTodoList *todos() const { return m_todos.get(); }
     TAdrList *contacts() const { return m_contacts.get(); }
     TPlanner *planner() const { return m_planner.get(); }
 
@@ -138,6 +142,10 @@ private:
     // A store is written back only after its file was read: saving a store
     // that was never loaded (closing during start-up) would replace the
     // user's file with an empty one.
+    std::unique_ptr<TAlarmList> m_alarms;
+    bool m_alarmsRead = false;
+    std::unique_ptr<TTodoList> m_todos;
+    bool m_todosRead = false;
     std::unique_ptr<TAdrList> m_contacts;
     bool m_contactsRead = false;
     std::unique_ptr<PlannerSource> m_plannerSource;

@@ -2,6 +2,7 @@
 
 #include "utilities/Translation.h"
 
+#include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -45,8 +46,16 @@ void NotesModule::buildPages(QWidget *leftPage, QWidget *rightPage)
     m_searchPage = newSheet(m_pages, QStringLiteral("TabSheetSearch"));
     m_groupsPage = newSheet(m_pages, QStringLiteral("TabSheetGroups"));
     m_clipsPage = newSheet(m_pages, QStringLiteral("TabSheetClips"));
-    for (QWidget *sheet : { m_treePage, m_searchPage, m_groupsPage, m_clipsPage })
-        m_pages->addTab(sheet, QString());
+    // Four pages share the narrow pane: each tab shows an icon (its caption
+    // is the tab's tool tip), all four fit without scrolling.
+    // The pane's width is the user's choice ("splitter1"), not the tabs'.
+    m_pages->setUsesScrollButtons(false);
+    m_pages->setMinimumWidth(1);
+    QStyle *style = m_pages->style();
+    m_pages->addTab(m_treePage, style->standardIcon(QStyle::SP_DirOpenIcon), QString());
+    m_pages->addTab(m_searchPage, style->standardIcon(QStyle::SP_FileDialogContentsView), QString());
+    m_pages->addTab(m_groupsPage, style->standardIcon(QStyle::SP_FileDialogListView), QString());
+    m_pages->addTab(m_clipsPage, style->standardIcon(QStyle::SP_DialogSaveButton), QString());
     pageLayout(leftPage)->addWidget(m_pages);
 
     m_tabsPage = new QWidget(rightPage);
@@ -59,10 +68,10 @@ void NotesModule::applyTexts()
 {
     if (!m_pages)
         return;
-    m_pages->setTabText(m_pages->indexOf(m_treePage), GetText(2173));
-    m_pages->setTabText(m_pages->indexOf(m_searchPage), GetText(2302));
-    m_pages->setTabText(m_pages->indexOf(m_groupsPage), GetText(2590));
-    m_pages->setTabText(m_pages->indexOf(m_clipsPage), GetText(2309));
+    m_pages->setTabToolTip(m_pages->indexOf(m_treePage), GetText(2173));
+    m_pages->setTabToolTip(m_pages->indexOf(m_searchPage), GetText(2302));
+    m_pages->setTabToolTip(m_pages->indexOf(m_groupsPage), GetText(2590));
+    m_pages->setTabToolTip(m_pages->indexOf(m_clipsPage), GetText(2309));
 }
 
 void NotesModule::showNoteTreePage()

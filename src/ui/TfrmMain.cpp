@@ -2,12 +2,16 @@
 
 #include "core/AppInfo.h"
 #include "core/Settings.h"
+#include "platform/GlobalHotKey.h"
 #include "platform/WorkingSet.h"
 #include "ui/CalendarModule.h"
 #include "ui/ContactsModule.h"
+#include "ui/MainMenus.h"
 #include "ui/MainWindowServices.h"
 #include "ui/NotesModule.h"
 #include "ui/NxOutlookBar.h"
+#include "ui/TdlgLanguage.h"
+#include "ui/TdlgLastModifiedNotes.h"
 #include "ui/TodoModule.h"
 #include "ui/TrayIcon.h"
 #include "utilities/Translation.h"
@@ -16,6 +20,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
@@ -55,7 +60,15 @@ TfrmMain::TfrmMain(
     });
 
     buildFrame();
-    buildFallbackCommands();
+    m_menus = std::make_unique<MainMenus>(this, m_toolbarDock);
+    wireCommands();
+    m_hotKey = new platform::GlobalHotKey(this);
+    // The hot key brings the window to the front unless the alarm list or the
+    // Today window is open.
+    connect(m_hotKey, &platform::GlobalHotKey::activated, this, [this] {
+        if (!m_guard)
+            RestoreMainWindow();
+    });
     m_textsHook = std::make_unique<LanguageTextsHook>([this] { applyTexts(); });
     applyTexts();
 }
@@ -132,36 +145,59 @@ void TfrmMain::buildFrame()
     m_rightBook->setCurrentIndex(0);
 }
 
-// The module, tray and window commands with their keys. The main menu
-// brings the same commands with their texts; these keep the keys working
-// where no menu bar is built.
-void TfrmMain::buildFallbackCommands()
+// The commands of the menu bar, the File toolbar and the tray menu that the
+// frame carries out.
+void TfrmMain::wireCommands()
 {
-    struct Command
-    {
-        const char *name;
-        QKeySequence key;
-        std::function<void()> run;
-    };
-    const Command commands[] = {
-        { "mnuModuleNotes", QKeySequence(Qt::Key_F4), [this] { SwitchModule(Module::Notes); } },
-        { "mnuModuleTodo", QKeySequence(Qt::SHIFT | Qt::Key_F4), [this] { SwitchModule(Module::Todo); } },
-        { "mnuModuleCalendar", QKeySequence(Qt::CTRL | Qt::Key_F4),
-            [this] { SwitchModule(Module::Calendar); } },
-        { "mnuModuleContacts", QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F4),
-            [this] { SwitchModule(Module::Contacts); } },
-        { "ActionToTraybar", QKeySequence(Qt::Key_F8), [this] { HideInTray(); } },
-        { "ActionMaximize", QKeySequence(Qt::Key_F11), [this] { ToggleMaximize(); } },
-    };
-    for (const Command &c : commands) {
-        auto *a = new QAction(this);
-        a->setObjectName(QString::fromLatin1(c.name));
-        a->setShortcut(c.key);
-        a->setShortcutContext(Qt::WindowShortcut);
-        connect(a, &QAction::triggered, this, c.run);
-        addAction(a);
-        m_fallbackCommands << a;
+    MainMenus &m = *m_menus;
+    m.wire(u"mnuModuleNotes", this, [this] { SwitchModule(Module::Notes); });
+    m.wire(u"mnuModuleTodo", this, [this] { SwitchModule(Module::Todo); });
+    m.wire(u"mnuModuleCalendar", this, [this] { SwitchModule(Module::Calendar); });
+    m.wire(u"mnuModuleContacts", this, [this] { SwitchModule(Module::Contacts); });
+    m.wire(u"mnuShowNavigationBar", this, [this](bool checked) { SetNavigationBarVisible(checked); });
+    m.wire(u"ActionSelectFolderPanel", this, [this] { ShowNoteTreePage(); });
+    m.wire(u"ActionToTraybar", this, [this] { HideInTray(); });
+    m.wire(u"ActionMaximize", this, [this] { ToggleMaximize(); });
+    m.wire(u"mnuAlwaysOnTop", this, [this](bool checked) { SetAlwaysOnTop(checked); });
+    m.wire(u"mnuNotesByDate", this, [this] { showNotesByDate(); });
+    m.wire(u"mnuLanguage", this, [this] { runLanguageDialog(); });
+    m.wire(u"ActionSaveAll", this, [this] { SaveAllNotes(false, false); });
+    m.wire(u"mnuExit", this, [this] { RequestExit(); });
+    m.wire(u"mnuTrayExit", this, [this] { RequestExit(); });
+    m.wire(u"mnuTrayRestore", this, [this] {
+        if (!m_guard)
+            RestoreMainWindow();
+    });
+    m_tray->setContextMenu(m.trayMenu());
+}
+
+// The editing menus act on a note: they are enabled only in the Notes module.
+void TfrmMain::updateModuleMenus()
+{
+    const bool notes = m_module == Module::Notes;
+    for (const QStringView name : { u"mnuEdit", u"mnuStyle", u"mnuInsert", u"mnuTable" }) {
+        if (QMenu *menu = m_menus->menu(name))
+            menu->menuAction()->setEnabled(notes);
     }
+}
+
+void TfrmMain::showNotesByDate()
+{
+    TdlgLastModifiedNotes dialog(Settings().notesFolder, this);
+    connect(&dialog, &TdlgLastModifiedNotes::notesChosen, this, [this](const QStringList &paths) {
+        SwitchModule(Module::Notes);
+        for (const QString &path : paths)
+            m_services->openNoteFile(path, true);
+        FocusEditor();
+    });
+    dialog.exec();
+}
+
+void TfrmMain::runLanguageDialog()
+{
+    // However the dialog closed, the language of the setting is loaded again.
+    const std::optional<QString> chosen = TdlgLanguage::choose(LanguageFolder(), Settings().language, this);
+    ChangeLanguage(chosen.value_or(Settings().language));
 }
 
 void TfrmMain::applyTexts()
@@ -204,6 +240,7 @@ void TfrmMain::SwitchModule(Module module)
     if (module == Module::Notes)
         m_notes->showNoteTreePage();
     if (m_moduleShown && module == m_module) {
+        updateModuleMenus();
         emit moduleSwitched(module);
         return;
     }
@@ -220,6 +257,7 @@ void TfrmMain::SwitchModule(Module module)
     m_rightBook->setCurrentWidget(rightPage(module));
     m_toolbarDock->setVisible(module == Module::Notes);
     setUpdatesEnabled(true);
+    updateModuleMenus();
 
     if (module == Module::Notes)
         FocusEditor();
@@ -232,6 +270,8 @@ void TfrmMain::SetNavigationBarVisible(bool visible)
 {
     Settings().showOutlookbar = visible;
     m_navBar->setVisible(visible);
+    if (QAction *check = m_menus->action(u"mnuShowNavigationBar"))
+        check->setChecked(visible);
 }
 
 bool TfrmMain::isNavigationBarVisible() const
@@ -312,6 +352,8 @@ void TfrmMain::SetAlwaysOnTop(bool on)
 {
     m_alwaysOnTop = on;
     Settings().alwaysOnTop = on;
+    if (QAction *check = m_menus->action(u"mnuAlwaysOnTop"))
+        check->setChecked(on);
     // The flag goes to the native window directly: setting it on the widget
     // would hide and show the window, moving and activating it.
     Qt::WindowFlags flags = windowFlags();
@@ -335,6 +377,7 @@ void TfrmMain::ChangeLanguage(const QString &languageFile)
     // the window in again.
     if (!ReloadLanguage(Settings().language))
         return;
+    m_services->configureSpelling();
     saveSettingsNow();
 }
 

@@ -17,10 +17,15 @@ class QAction;
 class QSplitter;
 class QStackedWidget;
 
+namespace ov::platform {
+class GlobalHotKey;
+}
+
 namespace ov {
 
 class CalendarModule;
 class ContactsModule;
+class MainMenus;
 class NotesModule;
 class NxOutlookBar;
 class TodoModule;
@@ -114,6 +119,8 @@ public:
     // The dock at the top that holds the toolbars; shown only in Notes.
     QWidget *toolbarDock() const { return m_toolbarDock; }
     NotesModule *notesModule() const { return m_notes; }
+    MainMenus *menus() const { return m_menus.get(); }
+    platform::GlobalHotKey *hotKey() const { return m_hotKey; }
     QSplitter *splitter() const { return m_splitter; }
 
 signals:
@@ -130,7 +137,10 @@ protected:
 
 private:
     void buildFrame();
-    void buildFallbackCommands();
+    void wireCommands();
+    void updateModuleMenus();
+    void showNotesByDate();
+    void runLanguageDialog();
     void applyTexts();
     void applyWindowGeometry();
     void firstShow();
@@ -159,7 +169,8 @@ private:
     TodoModule *m_todo = nullptr;
     CalendarModule *m_calendar = nullptr;
     ContactsModule *m_contacts = nullptr;
-    QList<QAction *> m_fallbackCommands;
+    std::unique_ptr<MainMenus> m_menus;
+    platform::GlobalHotKey *m_hotKey = nullptr;
 
     // Life cycle.
     StartupOptions m_options;

@@ -10,7 +10,9 @@
 #include "core/MessageBox.h"
 #include "core/Profiling.h"
 #include "core/Settings.h"
+#include "platform/GlobalHotKey.h"
 #include "ui/LanguageUi.h"
+#include "ui/MainMenus.h"
 #include "ui/MainWindowServices.h"
 #include "ui/NxOutlookBar.h"
 #include "ui/TfrmMain.h"
@@ -21,6 +23,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
@@ -91,8 +94,8 @@ bool TfrmMain::Create(const MainWindowContext &context)
     }
 
     // 10. The command line was read above (step 6); paths keep their case.
-    // 11. The global hot key is registered by the menu's hot-key owner from
-    //     the setting "HotKey".
+    // 11. The global hot key.
+    m_hotKey->setKey(s.hotKey);
 
     // 12. Calendar sizing and the spelling checkers.
     m_services->applyCalendarSizing(s.tweaks.autoSizeMonthYearCalendar);
@@ -133,7 +136,10 @@ bool TfrmMain::Create(const MainWindowContext &context)
     m_services->fillClips();
     setWindowTitle(ApplicationTitle() + (s.portable ? QStringLiteral(" Portable") : QString()));
 
-    // 22. The notes pages of both page books.
+    // 22. The error log's menu only when there is an error log; the notes
+    //     pages of both page books.
+    if (QMenu *errorLog = m_menus->menu(u"mnuErrorLog"))
+        errorLog->menuAction()->setVisible(QFileInfo::exists(iniPath(QStringLiteral("velinpad.err"))));
     m_leftBook->setCurrentIndex(int(Module::Notes));
     m_rightBook->setCurrentIndex(int(Module::Notes));
 
@@ -176,7 +182,9 @@ void TfrmMain::firstShow()
     // 1. Icons for the DPI, the first navigation item, the bar's visibility.
     m_navBar->setDisplayCount(s.outlookbarDisplayCount);
     m_navBar->setActiveIndex(0);
-    m_navBar->setVisible(s.showOutlookbar);
+    SetNavigationBarVisible(s.showOutlookbar);
+    if (QAction *check = m_menus->action(u"mnuAlwaysOnTop"))
+        check->setChecked(m_alwaysOnTop);
     if (!m_created)
         return;
 

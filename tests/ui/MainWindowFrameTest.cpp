@@ -1,8 +1,11 @@
 #include "MainWindowHarness.h"
 #include "core/TAnsiIniFile.h"
+#include "platform/GlobalHotKey.h"
+#include "ui/MainMenus.h"
 #include "ui/NxOutlookBar.h"
 
 #include <QAction>
+#include <QMenu>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
@@ -79,7 +82,7 @@ TEST_F(MainWindowFrame, notesModuleShowsTheNoteTreePage)
     for (int i = 0; i < pages->count(); ++i)
         names << pages->widget(i)->objectName();
     EXPECT_EQ(names, (QStringList { "TabSheetNotes", "TabSheetSearch", "TabSheetGroups", "TabSheetClips" }));
-    EXPECT_EQ(pages->tabText(2), QStringLiteral("Tab groups"));
+    EXPECT_EQ(pages->tabToolTip(2), QStringLiteral("Tab groups"));
     pages->setCurrentIndex(3);
     m_window->SwitchModule(Module::Todo);
     m_window->SwitchModule(Module::Notes);
@@ -257,16 +260,25 @@ TEST_F(MainWindowFrame, restoringBringsTheWindowBackAndReopensClosedNotes)
     }
 }
 
-TEST_F(MainWindowFrame, guardFlagBlocksTheTrayAndRestore)
+TEST_F(MainWindowFrame, guardFlagBlocksTheTrayTheHotKeyAndRestore)
 {
+    presetIni("[General]\r\nHotKey=24658\r\n"); // Ctrl+Shift+R
     startUp();
+    platform::GlobalHotKey *hotKey = m_window->hotKey();
+    ASSERT_NE(hotKey, nullptr);
+    EXPECT_EQ(hotKey->key(), 24658);
+
     m_window->HideInTray();
     ASSERT_TRUE(m_window->isHidden());
     m_window->SetGuard(true);
     m_tray->click();
+    emit hotKey->activated();
     m_window->RestoreMainWindow();
     EXPECT_TRUE(m_window->isHidden());
     m_window->SetGuard(false);
+    emit hotKey->activated();
+    EXPECT_TRUE(m_window->isVisible());
+    m_window->HideInTray();
     m_tray->click();
     EXPECT_TRUE(m_window->isVisible());
 }
@@ -300,4 +312,50 @@ TEST_F(MainWindowFrame, f11TogglesMaximisedButNotWhileMinimised)
     maximize->trigger();
     EXPECT_TRUE(m_window->isMinimized());
     EXPECT_FALSE(m_window->isMaximized());
+}
+
+TEST_F(MainWindowFrame, menuCommandsReachTheFrame)
+{
+    startUp();
+    MainMenus *menus = m_window->menus();
+    ASSERT_NE(menus, nullptr);
+    // Every command the menus offer as working is carried out by the frame.
+    EXPECT_TRUE(menus->unwiredImplementedCommands().isEmpty())
+        << menus->unwiredImplementedCommands().join(QLatin1Char(' ')).toStdString();
+    EXPECT_EQ(m_tray->contextMenu(), menus->trayMenu());
+
+    // The editing menus follow the module.
+    QMenu *edit = menus->menu(u"mnuEdit");
+    ASSERT_NE(edit, nullptr);
+    EXPECT_TRUE(edit->menuAction()->isEnabled());
+    menus->action(u"mnuModuleTodo")->trigger();
+    EXPECT_EQ(m_window->currentModule(), Module::Todo);
+    EXPECT_FALSE(edit->menuAction()->isEnabled());
+    EXPECT_FALSE(menus->menu(u"mnuTable")->menuAction()->isEnabled());
+    menus->action(u"mnuModuleNotes")->trigger();
+    EXPECT_TRUE(edit->menuAction()->isEnabled());
+
+    // Check marks and what they switch.
+    QAction *navigation = menus->action(u"mnuShowNavigationBar");
+    EXPECT_TRUE(navigation->isChecked());
+    navigation->trigger();
+    EXPECT_FALSE(m_window->isNavigationBarVisible());
+    QAction *onTop = menus->action(u"mnuAlwaysOnTop");
+    EXPECT_FALSE(onTop->isChecked());
+    onTop->trigger();
+    EXPECT_TRUE(m_window->isAlwaysOnTop());
+
+    // Tray menu: restore, then exit ends the program whatever the settings.
+    m_window->HideInTray();
+    ASSERT_TRUE(m_window->isHidden());
+    menus->action(u"mnuTrayRestore")->trigger();
+    EXPECT_TRUE(m_window->isVisible());
+    m_log->clear();
+    menus->action(u"ActionSaveAll")->trigger();
+    EXPECT_TRUE(m_log->contains(QStringLiteral("saveAndCloseNotes 0 ")));
+    menus->action(u"mnuTrayExit")->trigger();
+    EXPECT_TRUE(m_window->closingDone());
+    EXPECT_EQ(
+        TAnsiIniFile(iniFile()).ReadString(QStringLiteral("General"), QStringLiteral("ShowOutlookbar"), {}),
+        QStringLiteral("0"));
 }

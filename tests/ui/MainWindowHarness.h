@@ -103,13 +103,15 @@ public:
     bool isAvailable() const override { return m_available; }
     void setVisible(bool visible) override { m_visible = visible && m_available; }
     bool isVisible() const override { return m_visible; }
-    void setContextMenu(QMenu *) override { }
+    void setContextMenu(QMenu *menu) override { m_menu = menu; }
+    QMenu *contextMenu() const { return m_menu; }
     void setToolTip(const QString &) override { }
     void click() { emit activated(); }
 
 private:
     bool m_available;
     bool m_visible = false;
+    QMenu *m_menu = nullptr;
 };
 
 // One window per test on its own folders. The program folder holds

@@ -355,21 +355,22 @@ protected:
 
 TEST_F(MainWindowStores, closingSavesTheLoadedStoresOnly)
 {
-    const QString contacts = configFolder() + QStringLiteral("/contacts.xml");
-    const QString planner = configFolder() + QStringLiteral("/planner.xml");
-    writeText(contacts, "not even xml");
-    writeText(planner, "not even xml");
+    QStringList stores;
+    for (const char *name : { "alarm.xml", "todo.xml", "contacts.xml", "planner.xml" })
+        stores << configFolder() + QLatin1Char('/') + QString::fromLatin1(name);
+    for (const QString &store : stores)
+        writeText(store, "not even xml");
     ASSERT_TRUE(startReal(false));
     m_window->Shutdown();
-    EXPECT_EQ(readText(contacts), QByteArray("not even xml"));
-    EXPECT_EQ(readText(planner), QByteArray("not even xml"));
+    for (const QString &store : stores)
+        EXPECT_EQ(readText(store), QByteArray("not even xml")) << store.toStdString();
     m_window.reset();
 
-    QFile::remove(contacts);
-    QFile::remove(planner);
+    for (const QString &store : stores)
+        QFile::remove(store);
     ASSERT_TRUE(startReal(true));
     ASSERT_TRUE(m_window->startupComplete());
     m_window->RequestExit();
-    EXPECT_TRUE(readText(contacts).contains("<root>"));
-    EXPECT_TRUE(readText(planner).contains("<root>"));
+    for (const QString &store : stores)
+        EXPECT_TRUE(readText(store).contains("<root>")) << store.toStdString();
 }

@@ -274,30 +274,32 @@ private:
         std::vector<bool> taken(size_t(*rows) * size_t(*columns), false);
         for (qsizetype i = 4; i < item.size(); ++i) {
             const QJsonArray c = item[i].toArray();
-            const std::optional<int> r = intAt(c, 0, 0, *rows - 1);
-            const std::optional<int> col = intAt(c, 1, 0, *columns - 1);
-            const std::optional<int> rs = r ? intAt(c, 2, 1, *rows - *r) : std::nullopt;
-            const std::optional<int> cs = col ? intAt(c, 3, 1, *columns - *col) : std::nullopt;
-            if (c.size() != 6 || !r || !col || !rs || !cs) {
+            const int nRows = *rows;
+            const int nColumns = *columns;
+            const int r = intAt(c, 0, 0, nRows - 1).value_or(-1);
+            const int col = intAt(c, 1, 0, nColumns - 1).value_or(-1);
+            const int rs = r >= 0 ? intAt(c, 2, 1, nRows - r).value_or(0) : 0;
+            const int cs = col >= 0 ? intAt(c, 3, 1, nColumns - col).value_or(0) : 0;
+            if (c.size() != 6 || rs < 1 || cs < 1) {
                 damage("a table cell record is wrong");
                 continue;
             }
             bool free = true;
-            for (int y = *r; y < *r + *rs && free; ++y) {
-                for (int x = *col; x < *col + *cs && free; ++x)
-                    free = !taken[size_t(y) * size_t(*columns) + size_t(x)];
+            for (int y = r; y < r + rs && free; ++y) {
+                for (int x = col; x < col + cs && free; ++x)
+                    free = !taken[size_t(y) * size_t(nColumns) + size_t(x)];
             }
             if (!free) {
                 damage("table cells overlap");
                 continue;
             }
-            for (int y = *r; y < *r + *rs; ++y) {
-                for (int x = *col; x < *col + *cs; ++x)
-                    taken[size_t(y) * size_t(*columns) + size_t(x)] = true;
+            for (int y = r; y < r + rs; ++y) {
+                for (int x = col; x < col + cs; ++x)
+                    taken[size_t(y) * size_t(nColumns) + size_t(x)] = true;
             }
-            if (*rs > 1 || *cs > 1)
-                table->mergeCells(*r, *col, *rs, *cs);
-            cells.push_back(Cell { *r, *col, c[4], c[5].toArray() });
+            if (rs > 1 || cs > 1)
+                table->mergeCells(r, col, rs, cs);
+            cells.push_back(Cell { r, col, c[4], c[5].toArray() });
         }
         for (const Cell &c : cells) {
             QTextTableCell cell = table->cellAt(c.row, c.column);

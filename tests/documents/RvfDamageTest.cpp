@@ -98,6 +98,19 @@ TEST(RvfDamage, unreadableInputFailsAndLeavesTheDocument)
     }
 }
 
+TEST(RvfDamage, recognisesItsHeaderWhateverFollows)
+{
+    // Telling our files from others (an encrypted note's plain data may be
+    // RTF) needs only the header line, of any version.
+    EXPECT_TRUE(LooksLikeRvf(SampleBytes()));
+    EXPECT_TRUE(LooksLikeRvf("OVRVF 1\n"));
+    EXPECT_TRUE(LooksLikeRvf("OVRVF 7\ngarbage"));
+    EXPECT_FALSE(LooksLikeRvf("{\\rtf1\\ansi hello}"));
+    EXPECT_FALSE(LooksLikeRvf("OVRVF 1"));
+    EXPECT_FALSE(LooksLikeRvf("OVRVF\n"));
+    EXPECT_FALSE(LooksLikeRvf(QByteArray()));
+}
+
 TEST(RvfDamage, everyTruncationLoadsAPrefixOrFailsCleanly)
 {
     QTextDocument full;

@@ -10,6 +10,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
 #include <QUrl>
@@ -197,6 +198,22 @@ const HandCase kHandCases[] = {
             emptyMark.setAnchor(true);
             emptyMark.setAnchorNames({ QStringLiteral("#9") });
             c.insertBlock(QTextBlockFormat(), emptyMark); // a bookmark on an empty paragraph
+        } },
+    { "frameWithTableInside",
+        [](QTextDocument &d) {
+            QTextCursor c(&d);
+            c.insertText(QStringLiteral("before"));
+            QTextFrameFormat ff;
+            ff.setBorder(2);
+            ff.setPadding(5);
+            ff.setBackground(QColor(200, 220, 240));
+            QTextFrame *frame = c.insertFrame(ff);
+            QTextCursor in = frame->firstCursorPosition();
+            in.insertText(QStringLiteral("in the frame"));
+            in.insertTable(1, 2)->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("cell"));
+            c = frame->lastCursorPosition();
+            c.movePosition(QTextCursor::NextBlock);
+            c.insertText(QStringLiteral("after"));
         } },
     // What the editor's HTML (toHtml/setHtml in Qt 6.4) loses; each is kept here.
     { "htmlLoss_horizontalRuleParagraphKeepsItsText",

@@ -46,14 +46,24 @@ std::optional<QColor> DecodeColor(const QJsonValue &v)
     return QColor::fromRgba(rgba);
 }
 
+// Numbers of formats (sizes, margins, weights, flags) stay far below this;
+// a larger one is damage, and could make laying the document out or drawing
+// its glyphs and pictures cost absurd amounts of memory.
+constexpr double kMaxMagnitude = 1e7;
+
+bool Storable(double d)
+{
+    return std::isfinite(d) && std::fabs(d) <= kMaxMagnitude;
+}
+
 bool IsFiniteNumber(const QJsonValue &v)
 {
-    return v.isDouble() && std::isfinite(v.toDouble());
+    return v.isDouble() && Storable(v.toDouble());
 }
 
 std::optional<int> IntIn(const QJsonValue &v, int lo, int hi)
 {
-    if (!IsFiniteNumber(v))
+    if (!v.isDouble() || !std::isfinite(v.toDouble()))
         return std::nullopt;
     const double d = v.toDouble();
     if (d != std::floor(d) || d < lo || d > hi)
@@ -84,16 +94,18 @@ std::optional<QJsonArray> EncodeValue(const QVariant &value, int depth)
     case QMetaType::Bool:
         return QJsonArray { QStringLiteral("b"), value.toBool() };
     case QMetaType::Int:
+        if (!Storable(value.toInt()))
+            return std::nullopt;
         return QJsonArray { QStringLiteral("i"), value.toInt() };
     case QMetaType::Double: {
         const double d = value.toDouble();
-        if (!std::isfinite(d))
+        if (!Storable(d))
             return std::nullopt;
         return QJsonArray { QStringLiteral("d"), d };
     }
     case QMetaType::Float: {
         const double d = value.toFloat();
-        if (!std::isfinite(d))
+        if (!Storable(d))
             return std::nullopt;
         return QJsonArray { QStringLiteral("f"), d };
     }
@@ -112,7 +124,8 @@ std::optional<QJsonArray> EncodeValue(const QVariant &value, int depth)
     }
     case QMetaType::QPen: {
         const QPen p = value.value<QPen>();
-        if (p.style() > Qt::DashDotDotLine || p.brush().style() > Qt::DiagCrossPattern)
+        if (p.style() > Qt::DashDotDotLine || p.brush().style() > Qt::DiagCrossPattern
+            || !Storable(p.widthF()))
             return std::nullopt;
         return QJsonArray { QStringLiteral("pen"), int(p.style()), p.widthF(), EncodeColor(p.color()),
             int(p.capStyle()), int(p.joinStyle()) };
@@ -132,11 +145,15 @@ std::optional<QJsonArray> EncodeValue(const QVariant &value, int depth)
     default:
         break;
     }
-    if (value.metaType() == QMetaType::fromType<QTextLength>())
-        return QJsonArray { QStringLiteral("len"), EncodeLength(value.value<QTextLength>()) };
+    if (value.metaType() == QMetaType::fromType<QTextLength>()) {
+        const QTextLength l = value.value<QTextLength>();
+        if (!Storable(l.rawValue()))
+            return std::nullopt;
+        return QJsonArray { QStringLiteral("len"), EncodeLength(l) };
+    }
     if (value.metaType() == QMetaType::fromType<QTextOption::Tab>()) {
         const QTextOption::Tab t = value.value<QTextOption::Tab>();
-        if (!std::isfinite(t.position))
+        if (!Storable(t.position))
             return std::nullopt;
         return QJsonArray { QStringLiteral("tab"), t.position, int(t.type), int(t.delimiter.unicode()) };
     }
@@ -160,8 +177,7 @@ QVariant DecodeFormatValue(const QJsonArray &a, int depth, bool &unknownTag)
     if (tag == u"b")
         return v.isBool() ? QVariant(v.toBool()) : QVariant();
     if (tag == u"i") {
-        const std::optional<int> i
-            = IntIn(v, std::numeric_limits<int>::min(), std::numeric_limits<int>::max());
+        const std::optional<int> i = IntIn(v, -int(kMaxMagnitude), int(kMaxMagnitude));
         return i ? QVariant(*i) : QVariant();
     }
     if (tag == u"d")

@@ -48,7 +48,7 @@ std::optional<QByteArrayView> LineAt(QByteArrayView bytes, qsizetype pos)
     return rest.first(eol);
 }
 
-QString DecodeText(QByteArrayView data)
+QString Utf8Text(QByteArrayView data)
 {
     return QString::fromUtf8(data);
 }
@@ -149,10 +149,6 @@ RvfContainer ParseRvfContainer(QByteArrayView bytes)
     const std::optional<QByteArrayView> header = LineAt(bytes, 0);
     if (!header) {
         c.error = RvfContainer::NotRvf;
-        // A file cut inside its header line is still recognisably ours.
-        if (QByteArrayView(kRvfMagic).startsWith(bytes.first(qMin<qsizetype>(bytes.size(), 5)))
-            && !bytes.isEmpty())
-            c.damage = QStringLiteral("file ends inside its header line");
         return c;
     }
     c.error = ParseRvfHeaderLine(*header, c.version);
@@ -214,7 +210,7 @@ std::optional<QString> ExtractRvfPlainText(QByteArrayView bytes)
     const RvfSection *text = c.find(kTextName);
     if (!text || !text->intact)
         return std::nullopt;
-    return DecodeText(text->data);
+    return Utf8Text(text->data);
 }
 
 std::optional<QString> ExtractRvfPlainTextFromFile(const QString &path)
@@ -247,7 +243,7 @@ std::optional<QString> ExtractRvfPlainTextFromFile(const QString &path)
             const QByteArray data = file.read(h->length);
             if (data.size() != h->length || Crc32(data) != h->crc)
                 return std::nullopt;
-            return DecodeText(data);
+            return Utf8Text(data);
         }
         if (!file.seek(file.pos() + h->length + 1))
             return std::nullopt;

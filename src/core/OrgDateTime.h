@@ -19,7 +19,7 @@ constexpr OrgDateTime kOrgMin = -693593.0; // 1 January 0001
 constexpr OrgDateTime kOrgMaxDay = 2958465.0; // 31 December 9999
 
 // A null or invalid QDateTime and dates outside years 1..9999 give 0. Any
-// time spec is converted to local time first.
+// time zone setting (Qt::TimeSpec) is converted to local time first.
 OrgDateTime OrgFromDateTime(const QDateTime &dateTime);
 // Local time. 0, NaN, infinities and values outside years 1..9999 give a
 // null QDateTime. A wall-clock time that the local zone skips (the hour lost

@@ -1,3 +1,4 @@
+#include "support/TestFiles.h"
 #include "core/Layout.h"
 
 #include <QFile>
@@ -7,22 +8,10 @@
 
 using namespace ov;
 
+using ov::test::readAll;
+using ov::test::writeAll;
+
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 // A grid whose columns are plain records, standing in for the organiser
 // grids that implement the same interface.

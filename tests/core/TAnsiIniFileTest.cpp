@@ -1,3 +1,4 @@
+#include "support/TestFiles.h"
 #include "core/TAnsiIniFile.h"
 
 #include "core/FileOps.h"
@@ -11,22 +12,10 @@
 
 using namespace ov;
 
+using ov::test::readAll;
+using ov::test::writeAll;
+
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 QString fixture(const char *name)
 {

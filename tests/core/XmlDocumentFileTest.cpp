@@ -1,3 +1,4 @@
+#include "support/TestFiles.h"
 #include "core/XmlDocument.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
@@ -12,20 +13,10 @@ using namespace ov;
 using ov::test::FakeClock;
 using ov::test::ScriptedPrompter;
 
+using ov::test::readAll;
+using ov::test::writeAll;
+
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 void setModified(const QString &path, const QDateTime &time)
 {

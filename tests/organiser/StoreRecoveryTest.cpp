@@ -1,3 +1,4 @@
+#include "support/TestFiles.h"
 #include "organiser/StoreRecovery.h"
 
 #include "core/FatalExit.h"
@@ -15,22 +16,12 @@ using namespace ov;
 using ov::test::FakeClock;
 using ov::test::ScriptedPrompter;
 
+using ov::test::readAll;
+using ov::test::writeAll;
+
 namespace {
 
 const QString kSentence = QStringLiteral("<b>This file contains all entered TODO items.</b>");
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 // Counts the restarts the recovery asks for, for its lifetime.
 class RestartRecorder

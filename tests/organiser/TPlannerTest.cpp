@@ -1,3 +1,4 @@
+#include "support/TestFiles.h"
 #include "organiser/TPlanner.h"
 
 #include "core/FatalExit.h"
@@ -19,24 +20,14 @@ using namespace ov;
 using ov::test::FakeClock;
 using ov::test::ScriptedPrompter;
 
+using ov::test::readAll;
+using ov::test::writeAll;
+
 namespace {
 
 OrgDateTime at(int y, int m, int d, int h = 0, int mi = 0, int s = 0, int ms = 0)
 {
     return OrgEncode(QDate(y, m, d), QTime(h, mi, s, ms));
-}
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
 }
 
 QByteArray fixture(const char *name)

@@ -1,3 +1,4 @@
+#include "support/TestFiles.h"
 #include "organiser/TTodoList.h"
 
 #include "core/FatalExit.h"
@@ -16,20 +17,10 @@ using namespace ov;
 using ov::test::FakeClock;
 using ov::test::ScriptedPrompter;
 
+using ov::test::readAll;
+using ov::test::writeAll;
+
 namespace {
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeAll(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 QByteArray fixture(const char *name)
 {

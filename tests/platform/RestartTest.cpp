@@ -1,3 +1,4 @@
+#include "support/TestFiles.h"
 #include "platform/Restart.h"
 
 #include "core/FatalExit.h"
@@ -21,18 +22,15 @@
 using namespace ov::platform;
 using ov::test::FakeClock;
 
+using ov::test::readAll;
+using ov::test::writeAll;
+
 namespace {
 
 // The test binary plays both the old and the restarted instance: started
 // with this variable it runs only RestartChild.run, which records what it
 // saw in the folder the variable names.
 constexpr char kRecordDirKey[] = "OV_RESTART_TEST_DIR";
-
-QByteArray readAll(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
 
 void writeAtomically(const QString &path, const QByteArray &bytes)
 {

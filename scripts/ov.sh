@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libpugixml-dev
+  libpugixml-dev libsodium-dev
   libxcb1-dev
   libgtest-dev libgmock-dev
   xvfb xauth

@@ -15,6 +15,22 @@ int EntryTypeOfFile(const QString &fileName)
     return 0;
 }
 
+QString NoteExtension(int entryType)
+{
+    switch (entryType) {
+    case etText:
+        return QStringLiteral(".rvf");
+    case etEncrypted:
+        return QStringLiteral(".rvfenc");
+    case etSpreadsheet:
+        return QStringLiteral(".tbl");
+    case etDiagram:
+        return QStringLiteral(".dgr");
+    default:
+        return {};
+    }
+}
+
 NoteKind NoteKindOfEntryType(int entryType)
 {
     switch (entryType) {

@@ -1,0 +1,31 @@
+#pragma once
+
+// Our own RTF reader and writer over QTextDocument: legacy ".rtf" notes, RTF
+// export, encrypted notes whose plain data is RTF, and RTF on the clipboard.
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+
+class QTextDocument;
+
+namespace ov {
+
+struct RtfLoadResult
+{
+    bool ok = false;
+    QString reason; // empty when ok; a short English description otherwise
+};
+
+// Replaces the document's content by the RTF's. Unknown destinations are
+// skipped; damaged input loads what can be read. Fails (document unchanged)
+// only when the bytes are no RTF at all.
+RtfLoadResult LoadRtf(QByteArrayView bytes, QTextDocument &doc);
+
+// The document as RTF (ASCII bytes; non-ASCII text as \uN escapes).
+QByteArray SaveRtf(const QTextDocument &doc);
+
+// True when the bytes begin with "{\rtf" (case-blind), as RTF files do.
+bool LooksLikeRtf(QByteArrayView bytes);
+
+} // namespace ov

@@ -285,6 +285,15 @@ bool WriteFileBytes(const QString &path, const QByteArray &bytes, bool useLock)
     return false;
 }
 
+bool WriteFileBytesOnce(const QString &path, const QByteArray &bytes)
+{
+    if (path.isEmpty())
+        return false;
+    const Locker locker(&FileLock());
+    return ReplaceAtomically(
+        path, nullptr, [&](int fd) { return WriteAll(fd, bytes.constData(), bytes.size()); });
+}
+
 // --- text files -------------------------------------------------------------
 
 bool SaveTextFile(const QString &path, const QString &text)

@@ -22,6 +22,8 @@ bool ReadFileBytes(const QString &path, QByteArray &bytes);
 // attempts (pauses 250, 500, 250 ms); before the second the target's
 // read-only permission is cleared.
 bool WriteFileBytes(const QString &path, const QByteArray &bytes, bool useLock = true);
+// One atomic attempt of the above, for callers with their own retry rule.
+bool WriteFileBytesOnce(const QString &path, const QByteArray &bytes);
 
 // --- text files (UTF-8 without byte-order mark) ----------------------------
 bool SaveTextFile(const QString &path, const QString &text);

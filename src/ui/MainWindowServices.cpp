@@ -6,6 +6,7 @@
 #include "organiser/TAlarmList.h"
 #include "organiser/TPlanner.h"
 #include "organiser/TTodoList.h"
+#include "ui/NoteTabs.h"
 
 namespace ov {
 
@@ -137,38 +138,48 @@ void MainWindowServices::startClockTimer()
 
 // Notes: locations, folder index, note tree, tabs and tab groups, clips.
 void MainWindowServices::createFirstTab()
-{ }
+{
+    if (m_noteTabs)
+        m_noteTabs->createFirstTab();
+}
 void MainWindowServices::fillNoteTree(const QString &)
 { }
 void MainWindowServices::applyListFonts()
 { }
 void MainWindowServices::applyNoteColours()
-{ }
+{
+    if (m_noteTabs)
+        m_noteTabs->applyAppearance();
+}
 bool MainWindowServices::reopenTabFile()
 {
     return false;
 }
 void MainWindowServices::writeTabFile()
 { }
-bool MainWindowServices::isNoteOpen(const QString &)
+bool MainWindowServices::isNoteOpen(const QString &path)
 {
-    return false;
+    return m_noteTabs && m_noteTabs->indexOfFile(path) >= 0;
 }
-bool MainWindowServices::openNoteFile(const QString &, bool)
+bool MainWindowServices::openNoteFile(const QString &path, bool)
 {
-    return false;
+    // One tab until the tab set exists: the note opens in the active tab.
+    return m_noteTabs && m_noteTabs->openFile(path);
 }
 void MainWindowServices::openFirstNote()
 { }
 void MainWindowServices::focusEditor()
-{ }
+{
+    if (m_noteTabs)
+        m_noteTabs->focusEditor();
+}
 QStringList MainWindowServices::markedLocationFolders()
 {
     return {};
 }
-bool MainWindowServices::saveAndCloseNotes(bool, const QStringList &)
+bool MainWindowServices::saveAndCloseNotes(bool, const QStringList &closeFolders)
 {
-    return false;
+    return m_noteTabs && m_noteTabs->saveAll(closeFolders);
 }
 void MainWindowServices::refreshTabDisplay()
 { }
@@ -177,9 +188,15 @@ void MainWindowServices::saveFolderIndex()
 void MainWindowServices::closeAllTabs()
 { }
 void MainWindowServices::closeActiveNote()
-{ }
+{
+    if (m_noteTabs)
+        m_noteTabs->closeActiveNote();
+}
 void MainWindowServices::freeTabs()
-{ }
+{
+    if (m_noteTabs)
+        m_noteTabs->freeTabs();
+}
 void MainWindowServices::fillTabGroups()
 { }
 void MainWindowServices::fillClips()

@@ -7,6 +7,7 @@
 
 namespace ov {
 
+class NoteTabs;
 class PlannerSource;
 class TAdrList;
 class TAlarmList;
@@ -72,6 +73,9 @@ public:
     virtual void startClockTimer();
 
     // --- notes --------------------------------------------------------------
+    // The page control of the open notes, once the notes page is built.
+    void attachNoteTabs(NoteTabs *tabs) { m_noteTabs = tabs; }
+    NoteTabs *noteTabs() const { return m_noteTabs; }
     // The first tab with an empty note.
     virtual void createFirstTab();
     // Clears the tree, closes the active tab's note and fills the tree from
@@ -139,6 +143,7 @@ public:
     TPlanner *planner() const { return m_planner.get(); }
 
 private:
+    NoteTabs *m_noteTabs = nullptr;
     // A store is written back only after its file was read: saving a store
     // that was never loaded (closing during start-up) would replace the
     // user's file with an empty one.

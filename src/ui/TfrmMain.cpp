@@ -8,6 +8,7 @@
 #include "ui/ContactsModule.h"
 #include "ui/MainMenus.h"
 #include "ui/MainWindowServices.h"
+#include "ui/NoteTabs.h"
 #include "ui/NotesModule.h"
 #include "ui/NxOutlookBar.h"
 #include "ui/TdlgLanguage.h"
@@ -132,6 +133,8 @@ void TfrmMain::buildFrame()
     m_contacts = new ContactsModule(this);
     for (MainModule *m : std::initializer_list<MainModule *> { m_notes, m_todo, m_calendar, m_contacts })
         m->buildPages(leftPage(m->module()), rightPage(m->module()));
+    m_noteTabs = new NoteTabs(m_notes->tabsPage(), this);
+    m_services->attachNoteTabs(m_noteTabs);
 
     QStyle *st = style();
     m_navBar->addItem(st->standardIcon(QStyle::SP_FileDialogContentsView), QString());
@@ -169,6 +172,7 @@ void TfrmMain::wireCommands()
             RestoreMainWindow();
     });
     m_tray->setContextMenu(m.trayMenu());
+    wireNoteCommands();
 }
 
 // The editing menus act on a note: they are enabled only in the Notes module.
@@ -179,6 +183,7 @@ void TfrmMain::updateModuleMenus()
         if (QMenu *menu = m_menus->menu(name))
             menu->menuAction()->setEnabled(notes);
     }
+    updateNoteCommands();
 }
 
 void TfrmMain::showNotesByDate()

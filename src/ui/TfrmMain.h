@@ -26,6 +26,7 @@ namespace ov {
 class CalendarModule;
 class ContactsModule;
 class MainMenus;
+class NoteTabs;
 class NotesModule;
 class NxOutlookBar;
 class TodoModule;
@@ -119,6 +120,7 @@ public:
     // The dock at the top that holds the toolbars; shown only in Notes.
     QWidget *toolbarDock() const { return m_toolbarDock; }
     NotesModule *notesModule() const { return m_notes; }
+    NoteTabs *noteTabs() const { return m_noteTabs; }
     MainMenus *menus() const { return m_menus.get(); }
     platform::GlobalHotKey *hotKey() const { return m_hotKey; }
     QSplitter *splitter() const { return m_splitter; }
@@ -139,6 +141,9 @@ private:
     void buildFrame();
     void wireCommands();
     void updateModuleMenus();
+    // The commands that act on the current note (TfrmMainNotes.cpp).
+    void wireNoteCommands();
+    void updateNoteCommands();
     void showNotesByDate();
     void runLanguageDialog();
     void applyTexts();
@@ -166,6 +171,7 @@ private:
     QStackedWidget *m_leftBook = nullptr;
     QStackedWidget *m_rightBook = nullptr;
     NotesModule *m_notes = nullptr;
+    NoteTabs *m_noteTabs = nullptr;
     TodoModule *m_todo = nullptr;
     CalendarModule *m_calendar = nullptr;
     ContactsModule *m_contacts = nullptr;

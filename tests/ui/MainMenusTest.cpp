@@ -271,11 +271,11 @@ TEST_F(MainMenusTest, onlyImplementedAndWiredCommandsAreEnabled)
     // A command of a feature that does not exist yet stays off, whatever
     // the frame asks.
     int saved = 0;
-    m_menus->wire(u"mnuSave", &m_window, [&] { ++saved; });
-    m_menus->setCommandEnabled(u"mnuSave", true);
-    EXPECT_FALSE(m_menus->isImplemented(u"mnuSave"));
-    EXPECT_FALSE(action("mnuSave")->isEnabled());
-    action("mnuSave")->trigger();
+    m_menus->wire(u"mnuExport", &m_window, [&] { ++saved; });
+    m_menus->setCommandEnabled(u"mnuExport", true);
+    EXPECT_FALSE(m_menus->isImplemented(u"mnuExport"));
+    EXPECT_FALSE(action("mnuExport")->isEnabled());
+    action("mnuExport")->trigger();
     EXPECT_EQ(saved, 0);
 
     // An implemented command works once it is wired.

@@ -1,0 +1,473 @@
+#include "ui/TMyNote.h"
+
+#include "core/ColorValue.h"
+#include "core/MessageBox.h"
+#include "core/Settings.h"
+#include "documents/NoteFile.h"
+#include "ui/NoteRuler.h"
+#include "ui/NoteTextEdit.h"
+#include "ui/TextNoteView.h"
+#include "utilities/Translation.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QFileInfo>
+#include <QStyle>
+#include <QTabWidget>
+
+namespace ov {
+
+namespace {
+
+const QColor kReadOnlyColor(255, 208, 208);
+
+// Extensions a note tab can hold, by the kind they open as.
+NoteKind KindOfExtension(const QString &path)
+{
+    return NoteKindOfEntryType(EntryTypeOfFile(path));
+}
+
+} // namespace
+
+TabIcon TabIconOf(int entryType, const QString &path, bool locked)
+{
+    if (PathIsInFolder(path, Settings().clipsFolder))
+        return TabIcon::Clip;
+    if (locked)
+        return TabIcon::Lock;
+    switch (entryType) {
+    case etText:
+        return TabIcon::Text;
+    case etEncrypted:
+        return TabIcon::Encrypted;
+    case etSpreadsheet:
+        return TabIcon::Spreadsheet;
+    case etDiagram:
+        return TabIcon::Diagram;
+    default:
+        return TabIcon::None;
+    }
+}
+
+QIcon TabIconImage(TabIcon icon)
+{
+    QStyle *style = QApplication::style();
+    switch (icon) {
+    case TabIcon::None:
+        return {};
+    case TabIcon::Text:
+        return style->standardIcon(QStyle::SP_FileIcon);
+    case TabIcon::Encrypted:
+        return QIcon::fromTheme(
+            QStringLiteral("document-encrypted"), style->standardIcon(QStyle::SP_DriveHDIcon));
+    case TabIcon::Spreadsheet:
+        return QIcon::fromTheme(
+            QStringLiteral("x-office-spreadsheet"), style->standardIcon(QStyle::SP_FileDialogDetailedView));
+    case TabIcon::Diagram:
+        return QIcon::fromTheme(
+            QStringLiteral("x-office-drawing"), style->standardIcon(QStyle::SP_DesktopIcon));
+    case TabIcon::Lock:
+        return QIcon::fromTheme(
+            QStringLiteral("object-locked"), style->standardIcon(QStyle::SP_MessageBoxWarning));
+    case TabIcon::Clip:
+        return QIcon::fromTheme(
+            QStringLiteral("edit-paste"), style->standardIcon(QStyle::SP_DialogSaveButton));
+    }
+    return {};
+}
+
+TMyNote::TMyNote(QWidget *tab)
+    : QObject(tab)
+    , m_tab(tab)
+    , m_lockFile(std::make_unique<TMyLockFile>())
+{
+    if (!tab->layout()) {
+        auto *layout = new QVBoxLayout(tab);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+    }
+    auto text = std::make_unique<TextNoteView>(tab);
+    m_text = text.get();
+    m_views[slotOf(nkText)] = std::move(text);
+    connect(editor()->document(), &QTextDocument::modificationChanged, this, &TMyNote::modificationChanged);
+    connect(editor(), &QTextEdit::currentCharFormatChanged, this, &TMyNote::styleDisplaysChanged);
+    applyAppearance();
+    // A fresh tab is empty: nothing to edit until a file is loaded.
+    CloseNote();
+    m_kind = nkText;
+}
+
+TMyNote::~TMyNote()
+{
+    for (auto &v : m_views)
+        v.reset();
+    m_lockFile->Release(true);
+}
+
+int TMyNote::slotOf(NoteKind kind) const
+{
+    switch (kind) {
+    case nkText:
+        return 0;
+    case nkSpreadsheet:
+        return 1;
+    case nkDiagram:
+        return 2;
+    default:
+        return -1;
+    }
+}
+
+void TMyNote::setView(NoteKind kind, std::unique_ptr<NoteView> view)
+{
+    const int slot = slotOf(kind);
+    if (slot <= 0 || !view)
+        return; // the text editor is built in
+    view->setShown(false);
+    m_views[slot] = std::move(view);
+    applyAppearance();
+}
+
+NoteView *TMyNote::view(NoteKind kind) const
+{
+    const int slot = slotOf(kind);
+    return slot < 0 ? nullptr : m_views[slot].get();
+}
+
+NoteTextEdit *TMyNote::editor() const
+{
+    return m_text->editor();
+}
+
+NoteRuler *TMyNote::ruler() const
+{
+    return m_text->ruler();
+}
+
+QTabWidget *TMyNote::hostTabs() const
+{
+    for (QWidget *w = m_tab->parentWidget(); w; w = w->parentWidget()) {
+        if (auto *tabs = qobject_cast<QTabWidget *>(w))
+            return tabs;
+    }
+    return nullptr;
+}
+
+void TMyNote::setTabDisplay(const QString &caption, const QString &hint, TabIcon icon)
+{
+    m_caption = caption;
+    m_hint = hint;
+    m_icon = icon;
+    if (QTabWidget *tabs = hostTabs()) {
+        const int index = tabs->indexOf(m_tab);
+        if (index >= 0) {
+            // A file name may hold "&"; it is no accelerator here.
+            tabs->setTabText(index, QString(caption).replace(QLatin1Char('&'), QLatin1String("&&")));
+            tabs->setTabToolTip(index, hint);
+            tabs->setTabIcon(index, TabIconImage(icon));
+        }
+    }
+    emit tabDisplayChanged();
+}
+
+void TMyNote::setLoadedDisplay(int entryType)
+{
+    const QString caption = NoteCaption(m_fileName);
+    m_iconType = entryType;
+    setTabDisplay(caption, TabHint(caption, m_fileName, Settings().notesFolder),
+        TabIconOf(entryType, m_fileName, m_tabLocked));
+}
+
+void TMyNote::setTabLocked(bool locked)
+{
+    m_tabLocked = locked;
+    if (!m_fileName.isEmpty())
+        setTabDisplay(m_caption, m_hint, TabIconOf(m_iconType, m_fileName, m_tabLocked));
+}
+
+TMyNote::LockOutcome TMyNote::acquireLock(const QString &path, std::unique_ptr<TMyLockFile> &lock)
+{
+    lock = std::make_unique<TMyLockFile>();
+    while (!lock->Acquire(NoteLockFileName(path))) {
+        AAA_STRUCT &s = Settings();
+        if (s.messageOpenLockedNote) {
+            bool dontAsk = false;
+            const MessageResult answer = prompter().confirmWithCheckBox(
+                MessageKind::QuestionYesNoCancel, LockedNoteQuestion(path), GetText(2371), dontAsk);
+            if (dontAsk)
+                s.messageOpenLockedNote = false;
+            if (answer == MessageResult::Yes)
+                continue;
+        }
+        return LockOutcome::ReadOnly;
+    }
+    return LockOutcome::Locked;
+}
+
+bool TMyNote::OpenFile(const QString &path)
+{
+    if (!path.isEmpty() && path.compare(m_fileName, Qt::CaseInsensitive) == 0)
+        return true;
+    // A file this tab cannot show is refused before anything changes: the
+    // loaded note keeps its lock and its document.
+    const NoteKind kind = KindOfExtension(path);
+    const int entryType = EntryTypeOfFile(path);
+    if (kind == nkNone || !view(kind))
+        return false;
+
+    std::unique_ptr<TMyLockFile> lock;
+    const bool readOnly = acquireLock(path, lock) == LockOutcome::ReadOnly;
+    if (readOnly)
+        CloseNote();
+    m_inClips = PathIsInFolder(path, Settings().clipsFolder);
+    std::swap(m_lockFile, lock);
+    lock->Release(true);
+    m_kind = nkNone;
+    m_password.clear();
+
+    bool loaded = false;
+    if (entryType == etText) {
+        loaded = openText(path);
+    } else {
+        // Spreadsheets, diagrams and encrypted notes come with their own
+        // editors and password handling.
+        m_fileName = path;
+        showKind(kind);
+        QString error;
+        loaded = view(kind)->loadFile(path, error);
+        if (loaded) {
+            m_kind = kind;
+            setLoadedDisplay(entryType);
+            SetReadOnly(false);
+        } else {
+            CloseNote();
+        }
+    }
+    if (!loaded) {
+        m_lockFile->Release(true);
+        return false;
+    }
+    if (readOnly) {
+        m_kind = nkNone;
+        setTabDisplay(m_caption + QLatin1String(" [ReadOnly]"), m_hint, m_icon);
+        SetReadOnly(true);
+    }
+    clearModifiedAndUndo();
+    return true;
+}
+
+bool TMyNote::openText(const QString &path)
+{
+    m_fileName = path;
+    ShowTextView();
+    m_text->clear();
+    QString error;
+    if (!m_text->loadFile(path, error)) {
+        CloseNote();
+        ShowMessage(MessageKind::Information, QStringLiteral("ERROR: Could not open note!"));
+        return false;
+    }
+    m_kind = nkText;
+    setLoadedDisplay(etText);
+    emit styleDisplaysChanged();
+    applyWordWrap();
+    SetReadOnly(false);
+    return true;
+}
+
+void TMyNote::clearModifiedAndUndo()
+{
+    for (auto &v : m_views) {
+        if (v) {
+            v->setModified(false);
+            v->clearUndo();
+        }
+    }
+    emit modificationChanged(false);
+}
+
+void TMyNote::Save()
+{
+    if (m_fileName.isEmpty() || m_readOnly)
+        return;
+    NoteView *v = view(m_kind);
+    if (!v)
+        return;
+    RotateBackups(m_fileName, Settings().tweaks.bakFiles);
+    bool ok = false;
+    switch (m_kind) {
+    case nkText:
+        ok = saveText();
+        if (!ok)
+            ShowMessage(
+                MessageKind::Information, QStringLiteral("Error: Could not save note!\r\n\r\n") + m_fileName);
+        break;
+    case nkSpreadsheet:
+        ok = v->saveFile(m_fileName);
+        if (!ok)
+            ShowMessage(MessageKind::Information,
+                QStringLiteral("Error: Could not save spreadsheet!\r\n\r\n") + m_fileName);
+        break;
+    case nkDiagram:
+        ok = v->saveFile(m_fileName); // the diagram reports its own failures
+        break;
+    case nkNone:
+        return;
+    }
+    if (!ok)
+        return;
+    setLoadedDisplay(m_iconType);
+    v->setModified(false);
+    emit modificationChanged(false);
+}
+
+bool TMyNote::saveText()
+{
+    // Our native format stores every picture as PNG already.
+    return SaveWithRetries([this] { return m_text->saveFile(m_fileName); });
+}
+
+void TMyNote::CloseNote()
+{
+    m_lockFile->Release(true);
+    m_fileName.clear();
+    m_password.clear();
+    for (auto &v : m_views) {
+        if (v && v.get() != m_text)
+            v->clear();
+    }
+    m_text->clear();
+    applyWordWrap();
+    SetReadOnly(false);
+    editor()->setReadOnly(true);
+    showKind(nkText);
+    m_kind = nkNone;
+    m_iconType = 0;
+    m_tabLocked = false;
+    m_inClips = false;
+    setTabDisplay(QLatin1Char('(') + GetText(2345) + QLatin1Char(')'), QString(), TabIcon::None);
+    clearModifiedAndUndo();
+}
+
+bool TMyNote::IsModified() const
+{
+    if (m_readOnly)
+        return false;
+    const NoteView *v = view(m_kind);
+    return v && v->isModified();
+}
+
+void TMyNote::ClearUndo()
+{
+    for (auto &v : m_views) {
+        if (v)
+            v->clearUndo();
+    }
+}
+
+void TMyNote::SetReadOnly(bool on)
+{
+    m_readOnly = on;
+    for (auto &v : m_views) {
+        if (v)
+            v->setReadOnly(on);
+    }
+    applyAppearance();
+}
+
+void TMyNote::showKind(NoteKind kind)
+{
+    for (auto &v : m_views) {
+        if (!v)
+            continue;
+        const bool shown = v->kind() == kind;
+        v->setShown(shown);
+        if (!shown)
+            v->clear();
+    }
+}
+
+void TMyNote::ShowTextView()
+{
+    showKind(nkText);
+    m_kind = nkText;
+    emit styleDisplaysChanged();
+}
+
+void TMyNote::ShowSpreadsheetView()
+{
+    if (!view(nkSpreadsheet))
+        return;
+    showKind(nkSpreadsheet);
+    m_kind = nkSpreadsheet;
+}
+
+void TMyNote::ShowDiagramView()
+{
+    if (!view(nkDiagram))
+        return;
+    showKind(nkDiagram);
+    m_kind = nkDiagram;
+}
+
+void TMyNote::MoveCaretToStart()
+{
+    if (NoteView *v = view(m_kind); v && m_kind != nkDiagram)
+        v->moveCaretToStart();
+}
+
+bool TMyNote::commandApplies(NoteCommand command) const
+{
+    const NoteView *v = view(m_kind);
+    return v && v->supports(command);
+}
+
+bool TMyNote::runCommand(NoteCommand command)
+{
+    if (m_fileName.isEmpty())
+        return false;
+    // A read-only note shows its document in the editor of its kind; only
+    // copying from it is allowed.
+    NoteKind shown = m_kind;
+    if (m_readOnly) {
+        if (command != NoteCommand::Copy)
+            return false;
+        shown = KindOfExtension(m_fileName);
+    }
+    NoteView *v = view(shown);
+    if (!v || !v->supports(command))
+        return false;
+    if (!v->run(command)) {
+        prompter().beep();
+        return false;
+    }
+    return true;
+}
+
+void TMyNote::applyAppearance()
+{
+    const QColor background = m_readOnly ? kReadOnlyColor : ToQColor(Settings().noteBackgroundColor);
+    for (auto &v : m_views) {
+        if (v)
+            v->setBackground(background);
+    }
+    ruler()->setInches(Settings().rulerInInch);
+}
+
+void TMyNote::setWordWrap(bool wrap)
+{
+    m_wordWrap = wrap;
+    applyWordWrap();
+}
+
+void TMyNote::applyWordWrap()
+{
+    m_text->setWordWrap(m_wordWrap);
+}
+
+void TMyNote::setRulerWanted(bool wanted)
+{
+    m_text->setRulerWanted(wanted);
+}
+
+} // namespace ov

@@ -14,6 +14,7 @@ PACKAGES=(
   cmake ninja-build g++ ccache pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libpugixml-dev libsodium-dev
+  libhunspell-dev hunspell-en-us hunspell-de-de
   libxcb1-dev
   libgtest-dev libgmock-dev
   xvfb xauth

@@ -292,6 +292,8 @@ const QStringList kImplemented = {
     QStringLiteral("ActionUndo"),
     QStringLiteral("ActionRedo"),
     QStringLiteral("mnuViewRuler"),
+    QStringLiteral("mnuDefaultNoteFolder"),
+    QStringLiteral("mnuSelectNotePath"),
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ui/MainWindowServices.h"
 
 #include "core/MessageBox.h"
+#include "notes/NoteLocations.h"
 #include "organiser/PlannerSource.h"
 #include "organiser/TAdrList.h"
 #include "organiser/TAlarmList.h"
@@ -175,7 +176,7 @@ void MainWindowServices::focusEditor()
 }
 QStringList MainWindowServices::markedLocationFolders()
 {
-    return {};
+    return CloseOnMinimizeFolders(CurrentNoteLocationsSource());
 }
 bool MainWindowServices::saveAndCloseNotes(bool, const QStringList &closeFolders)
 {

@@ -1,6 +1,7 @@
 #include "ui/NoteTabs.h"
 
 #include "documents/NoteFile.h"
+#include "notes/NoteLocations.h"
 #include "ui/TMyNote.h"
 
 #include <QBoxLayout>
@@ -114,12 +115,9 @@ bool NoteTabs::saveAll(const QStringList &closeFolders)
             continue;
         if (note->IsModified())
             note->Save();
-        for (const QString &folder : closeFolders) {
-            if (note->fileName().contains(folder, Qt::CaseInsensitive)) {
-                note->CloseNote();
-                closed = true;
-                break;
-            }
+        if (NoteLiesInFolders(note->fileName(), closeFolders)) {
+            note->CloseNote();
+            closed = true;
         }
     }
     return closed;

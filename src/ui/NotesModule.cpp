@@ -1,5 +1,6 @@
 #include "ui/NotesModule.h"
 
+#include "ui/NoteLocationPanel.h"
 #include "utilities/Translation.h"
 
 #include <QStyle>
@@ -46,6 +47,8 @@ void NotesModule::buildPages(QWidget *leftPage, QWidget *rightPage)
     m_searchPage = newSheet(m_pages, QStringLiteral("TabSheetSearch"));
     m_groupsPage = newSheet(m_pages, QStringLiteral("TabSheetGroups"));
     m_clipsPage = newSheet(m_pages, QStringLiteral("TabSheetClips"));
+    m_locationPanel = new NoteLocationPanel(m_treePage);
+    pageLayout(m_treePage)->addWidget(m_locationPanel);
     // Four pages share the narrow pane: each tab shows an icon (its caption
     // is the tab's tool tip), all four fit without scrolling.
     // The pane's width is the user's choice ("splitter1"), not the tabs'.

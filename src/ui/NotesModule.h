@@ -5,6 +5,10 @@
 class QTabWidget;
 
 namespace ov {
+class NoteLocationPanel;
+}
+
+namespace ov {
 
 // The Notes module's pages. The left page holds the page control
 // `OvPageControlLeft` with the note tree (`TabSheetNotes`), the global
@@ -33,6 +37,8 @@ public:
     QWidget *groupsPage() const { return m_groupsPage; }
     QWidget *clipsPage() const { return m_clipsPage; }
     QWidget *tabsPage() const { return m_tabsPage; }
+    // `PanelNoteLocation` at the top of the tree page.
+    NoteLocationPanel *locationPanel() const { return m_locationPanel; }
 
 private:
     QTabWidget *m_pages = nullptr;
@@ -41,6 +47,7 @@ private:
     QWidget *m_groupsPage = nullptr;
     QWidget *m_clipsPage = nullptr;
     QWidget *m_tabsPage = nullptr;
+    NoteLocationPanel *m_locationPanel = nullptr;
 };
 
 } // namespace ov

@@ -86,6 +86,11 @@ public:
 
     // --- frame ----------------------------------------------------------------
     void SwitchModule(Module module);
+    // Note locations: the 1-based position among the non-blank lines of
+    // "velinpad.paths"; from the main menu the Notes module comes first.
+    void SwitchToLocation(int index, bool fromMainMenu);
+    void SwitchToDefaultLocation(bool fromMainMenu);
+    void ShowLocationsDialog();
     Module currentModule() const { return m_module; }
     void SetNavigationBarVisible(bool visible);
     bool isNavigationBarVisible() const;
@@ -143,6 +148,10 @@ private:
     void updateModuleMenus();
     // The commands that act on the current note (TfrmMainNotes.cpp).
     void wireNoteCommands();
+    void wireLocationCommands();
+    // Fills the note tree from the current notes folder (busy cursor), shows
+    // the location panel and selects the first existing note.
+    void refillNoteTree();
     void updateNoteCommands();
     void showNotesByDate();
     void runLanguageDialog();

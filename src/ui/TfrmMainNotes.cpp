@@ -1,12 +1,21 @@
 // The main window's commands on the current note.
 
-#include "core/Settings.h"
-#include "ui/MainMenus.h"
-#include "ui/NoteTabs.h"
-#include "ui/TMyNote.h"
 #include "ui/TfrmMain.h"
 
+#include "core/BusyCursor.h"
+#include "core/MessageBox.h"
+#include "core/Settings.h"
+#include "notes/NoteLocations.h"
+#include "ui/MainMenus.h"
+#include "ui/NoteLocationMenus.h"
+#include "ui/NoteLocationPanel.h"
+#include "ui/NoteTabs.h"
+#include "ui/NotesModule.h"
+#include "ui/TMyNote.h"
+#include "ui/TdlgNoteFolderPaths.h"
+
 #include <QAction>
+#include <QMenu>
 
 namespace ov {
 
@@ -62,6 +71,7 @@ void TfrmMain::wireNoteCommands()
         Settings().showRuler = checked;
         m_noteTabs->setRulerWanted(checked);
     });
+    wireLocationCommands();
     connect(m_noteTabs, &NoteTabs::activeNoteChanged, this, &TfrmMain::updateNoteCommands);
     connect(this, &TfrmMain::startupCompleted, m_noteTabs, [this] { m_noteTabs->setStartupCompleted(true); });
     updateNoteCommands();
@@ -81,6 +91,72 @@ void TfrmMain::updateNoteCommands()
         m_menus->setCommandEnabled(QStringView(c.action), enabled);
     }
     m_menus->setCommandEnabled(u"ActionSave", notes && loaded && !note->readOnly());
+}
+
+// --- note locations -----------------------------------------------------------
+
+void TfrmMain::wireLocationCommands()
+{
+    MainMenus &m = *m_menus;
+    const auto folders = [] {
+        return NoteLocationFolders { Settings().notesFolder, Settings().defaultNotesFolder };
+    };
+    FillNoteLocationMenuOnOpen(m.menu(u"mnuNotesLocations"), m.action(u"mnuDefaultNoteFolder"), folders,
+        [this](int index) { SwitchToLocation(index, true); });
+    FillNoteLocationMenuOnOpen(m.menu(u"pbNoteLocationMenu"), m.action(u"mnuDefaultNoteFolder"), folders,
+        [this](int index) { SwitchToLocation(index, false); });
+    m.wire(u"mnuDefaultNoteFolder", this, [this] {
+        // The entry is a check mark of the current state, not a toggle.
+        m_menus->action(u"mnuDefaultNoteFolder")
+            ->setChecked(SameNotesFolder(Settings().notesFolder, Settings().defaultNotesFolder));
+        SwitchToDefaultLocation(true);
+    });
+    m.wire(u"mnuSelectNotePath", this, [this] { ShowLocationsDialog(); });
+}
+
+void TfrmMain::refillNoteTree()
+{
+    {
+        const BusyCursorGuard busy;
+        m_services->fillNoteTree(Settings().notesFolder);
+    }
+    m_notes->locationPanel()->updateLocation(Settings().notesFolder, Settings().defaultNotesFolder);
+    m_services->openFirstNote();
+}
+
+void TfrmMain::SwitchToLocation(int index, bool fromMainMenu)
+{
+    m_services->saveFolderIndex();
+    if (fromMainMenu && m_module != Module::Notes)
+        SwitchModule(Module::Notes);
+    const NoteLocationTarget target = ResolveNoteLocation(CurrentNoteLocationsSource(), index);
+    switch (target.outcome) {
+    case NoteLocationTarget::Outcome::NoSuchEntry:
+        return;
+    case NoteLocationTarget::Outcome::FolderMissing:
+        ShowMessage(MessageKind::Information, target.message);
+        return;
+    case NoteLocationTarget::Outcome::Found:
+        Settings().notesFolder = target.folder;
+        refillNoteTree();
+        return;
+    }
+}
+
+void TfrmMain::SwitchToDefaultLocation(bool fromMainMenu)
+{
+    m_services->saveFolderIndex();
+    if (fromMainMenu && m_module != Module::Notes)
+        SwitchModule(Module::Notes);
+    Settings().notesFolder = Settings().defaultNotesFolder;
+    refillNoteTree();
+}
+
+void TfrmMain::ShowLocationsDialog()
+{
+    ov::ShowLocationsDialog(this);
+    // A renamed location shows its new name at once.
+    m_notes->locationPanel()->updateLocation(Settings().notesFolder, Settings().defaultNotesFolder);
 }
 
 } // namespace ov

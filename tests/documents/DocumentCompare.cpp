@@ -15,7 +15,7 @@ namespace ov::test {
 
 namespace {
 
-QMap<int, QVariant> ComparableProperties(const QTextFormat &f)
+QMap<int, QVariant> AllProperties(const QTextFormat &f, const QTextDocument &)
 {
     QMap<int, QVariant> p = f.properties();
     p.remove(QTextFormat::ObjectIndex);
@@ -24,12 +24,7 @@ QMap<int, QVariant> ComparableProperties(const QTextFormat &f)
     return p;
 }
 
-QString Describe(const QTextFormat &f)
-{
-    QString s;
-    QDebug(&s) << ComparableProperties(f);
-    return s;
-}
+using Properties = std::function<QMap<int, QVariant>(const QTextFormat &, const QTextDocument &)>;
 
 QImage ImageOf(const QVariant &v)
 {
@@ -51,13 +46,20 @@ struct Run
     QTextCharFormat format;
 };
 
-QList<Run> Runs(const QTextBlock &block)
+QList<Run> Runs(const QTextBlock &block, const Properties &properties)
 {
     QList<Run> runs;
+    const QTextDocument &doc = *block.document();
     for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment f = it.fragment();
-        if (!runs.isEmpty()
-            && ComparableProperties(runs.last().format) == ComparableProperties(f.charFormat())
+        if (f.charFormat().isImageFormat()) {
+            // One run a picture, so that each is compared.
+            for (const QChar c : f.text())
+                runs.append({ QString(c), f.charFormat() });
+            continue;
+        }
+        if (!runs.isEmpty() && !runs.last().format.isImageFormat()
+            && properties(runs.last().format, doc) == properties(f.charFormat(), doc)
             && runs.last().format.type() == f.charFormat().type())
             runs.last().text += f.text();
         else
@@ -69,9 +71,12 @@ QList<Run> Runs(const QTextBlock &block)
 class Comparer
 {
 public:
-    Comparer(const QTextDocument &a, const QTextDocument &b)
+    Comparer(const QTextDocument &a, const QTextDocument &b, const CompareOptions &options)
         : m_a(a)
         , m_b(b)
+        , m_all(options.allDocumentSettings)
+        , m_properties(options.properties ? options.properties : Properties(AllProperties))
+        , m_markProperties(options.markProperties ? options.markProperties : m_properties)
     { }
 
     QString run()
@@ -79,14 +84,17 @@ public:
         if (m_a.toPlainText() != m_b.toPlainText())
             return QStringLiteral("plain text differs:\n%1\n---\n%2")
                 .arg(m_a.toPlainText(), m_b.toPlainText());
-        if (m_a.defaultFont() != m_b.defaultFont())
+        if (m_all ? m_a.defaultFont() != m_b.defaultFont()
+                  : m_a.defaultFont().family() != m_b.defaultFont().family()
+                    || m_a.defaultFont().pointSizeF() != m_b.defaultFont().pointSizeF())
             return QStringLiteral("default font differs");
-        if (m_a.indentWidth() != m_b.indentWidth())
+        if (m_all && m_a.indentWidth() != m_b.indentWidth())
             return QStringLiteral("indent width differs");
         if (m_a.metaInformation(QTextDocument::DocumentTitle)
             != m_b.metaInformation(QTextDocument::DocumentTitle))
             return QStringLiteral("title differs");
-        if (!format(
+        if (m_all
+            && !format(
                 QStringLiteral("root frame"), m_a.rootFrame()->frameFormat(), m_b.rootFrame()->frameFormat()))
             return m_error;
         if (!items(QStringLiteral("root"), m_a.rootFrame()->begin(), m_b.rootFrame()->begin()))
@@ -101,14 +109,19 @@ private:
         return false;
     }
 
-    bool format(const QString &where, const QTextFormat &a, const QTextFormat &b)
+    bool format(const QString &where, const QTextFormat &a, const QTextFormat &b, bool mark = false)
     {
         if (a.type() != b.type())
             return fail(where + QStringLiteral(": format type %1 != %2").arg(a.type()).arg(b.type()));
-        if (ComparableProperties(a) != ComparableProperties(b))
-            return fail(where
-                + QStringLiteral(": formats differ\n  expected %1\n  actual   %2")
-                      .arg(Describe(a), Describe(b)));
+        const Properties &properties = mark ? m_markProperties : m_properties;
+        const QMap<int, QVariant> pa = properties(a, m_a);
+        const QMap<int, QVariant> pb = properties(b, m_b);
+        if (pa != pb) {
+            QString da, db;
+            QDebug(&da) << pa;
+            QDebug(&db) << pb;
+            return fail(where + QStringLiteral(": formats differ\n  expected %1\n  actual   %2").arg(da, db));
+        }
         return true;
     }
 
@@ -175,7 +188,7 @@ private:
             return fail(where + QStringLiteral(": text \"%1\" != \"%2\"").arg(a.text(), b.text()));
         if (!format(where + QStringLiteral(" block format"), a.blockFormat(), b.blockFormat()))
             return false;
-        if (!format(where + QStringLiteral(" block char format"), a.charFormat(), b.charFormat()))
+        if (!format(where + QStringLiteral(" block char format"), a.charFormat(), b.charFormat(), true))
             return false;
         QTextList *la = a.textList();
         QTextList *lb = b.textList();
@@ -197,8 +210,8 @@ private:
             if (la->itemNumber(a) != lb->itemNumber(b))
                 return fail(where + QStringLiteral(": list item number differs"));
         }
-        const QList<Run> ra = Runs(a);
-        const QList<Run> rb = Runs(b);
+        const QList<Run> ra = Runs(a, m_properties);
+        const QList<Run> rb = Runs(b, m_properties);
         if (ra.size() != rb.size())
             return fail(where + QStringLiteral(": %1 text runs != %2").arg(ra.size()).arg(rb.size()));
         for (qsizetype n = 0; n < ra.size(); ++n) {
@@ -208,9 +221,12 @@ private:
             if (!format(here, ra[n].format, rb[n].format))
                 return false;
             if (ra[n].format.isImageFormat()) {
+                // Each document's picture by its own name (which an options'
+                // properties may leave out).
                 const QUrl name(ra[n].format.toImageFormat().name());
+                const QUrl nameB(rb[n].format.toImageFormat().name());
                 const QImage ia = ImageOf(m_a.resource(QTextDocument::ImageResource, name));
-                const QImage ib = ImageOf(m_b.resource(QTextDocument::ImageResource, name));
+                const QImage ib = ImageOf(m_b.resource(QTextDocument::ImageResource, nameB));
                 if (ia != ib)
                     return fail(here + QStringLiteral(": picture \"%1\" differs").arg(name.toString()));
             }
@@ -220,6 +236,9 @@ private:
 
     const QTextDocument &m_a;
     const QTextDocument &m_b;
+    const bool m_all;
+    const Properties m_properties;
+    const Properties m_markProperties;
     QHash<QTextList *, QTextList *> m_lists;
     QString m_error;
 };
@@ -262,7 +281,13 @@ void Outline(QString &out, QTextFrame::iterator it, int indent)
 
 QString DocumentDifference(const QTextDocument &expected, const QTextDocument &actual)
 {
-    return Comparer(expected, actual).run();
+    return Comparer(expected, actual, CompareOptions()).run();
+}
+
+QString DocumentDifference(
+    const QTextDocument &expected, const QTextDocument &actual, const CompareOptions &options)
+{
+    return Comparer(expected, actual, options).run();
 }
 
 QString DocumentOutline(const QTextDocument &doc)

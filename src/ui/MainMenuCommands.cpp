@@ -214,6 +214,10 @@ const MenuCommand kCommands[] = {
     { .name = "mnuTrayRestore", .text = TextNo(2292) },
     { .name = "mnuTrayPasteIntoNewNote", .text = TextNo(2091) },
     { .name = "mnuTrayExit", .text = TextNo(2125) },
+    // --- Blind User -----------------------------------------------------------
+    { .name = "mnuBlindUserNew", .text = TextNo(1002) },
+    { .name = "mnuBlindUserEdit", .text = TextNo(1008) },
+    { .name = "mnuBlindUserDelete", .text = TextNo(1009) },
 
     // --- Window commands without a menu item ----------------------------------
     { .name = "ActionSelectFavNote1", .text = TextNo(2183), .suffix = " 1", .shortcut = "F12" },
@@ -246,6 +250,7 @@ const MenuTitle kTitles[] = {
     { .name = "mnuTools", .text = TextNo(2084) },
     { .name = "mnuHelp", .text = TextNo(2026) },
     { .name = "mnuErrorLog", .fixedText = "ErrorLog" },
+    { .name = "mnuBlindUser", .fixedText = "Blind User" },
     { .name = "mnuTray" },
     { .name = "mnuTrayTools", .text = TextNo(2084) },
     { .name = "pbNoteLocationMenu", .text = TextNo(2234) },

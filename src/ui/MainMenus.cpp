@@ -1,5 +1,6 @@
 #include "ui/MainMenus.h"
 
+#include "core/Dpi.h"
 #include "ui/LanguageUi.h"
 #include "utilities/Translation.h"
 
@@ -239,7 +240,13 @@ void MainMenus::buildMenuBar(QMainWindow *window)
     errorLog->menuAction()->setVisible(false);
     addItems(help, { "mnuHelpContents", ">mnuErrorLog" });
 
-    for (QMenu *m : { file, edit, view, insert, style, table, options, tools, help })
+    // Keyboard commands for blind users: new, edit and delete of the active
+    // module's list. Shown only when the tweak file asks for it.
+    QMenu *blind = addMenu(m_menuBar, "mnuBlindUser");
+    addItems(blind, { "mnuBlindUserNew", "mnuBlindUserEdit", "mnuBlindUserDelete" });
+    blind->menuAction()->setVisible(false);
+
+    for (QMenu *m : { file, edit, view, insert, style, table, options, tools, blind, help })
         m_menuBar->addMenu(m);
 
     // The toolbar dock's right-click menu shares the toolbar commands.
@@ -345,6 +352,12 @@ bool MainMenus::isImplemented(QStringView name) const
 {
     const QAction *a = action(name);
     return a && ImplementedCommands().contains(a->objectName());
+}
+
+void MainMenus::applyDpi(int dpi)
+{
+    const int size = IconSizeForDpi(16, dpi);
+    m_fileToolBar->setIconSize(QSize(size, size));
 }
 
 QStringList MainMenus::unwiredImplementedCommands() const

@@ -72,6 +72,8 @@ public:
     }
     bool isImplemented(QStringView name) const;
     // Implemented commands that nothing has been wired to yet.
+    // The File toolbar's icons for the screen's DPI.
+    void applyDpi(int dpi);
     QStringList unwiredImplementedCommands() const;
     // The frame's run-time state of a command; a command that is not
     // implemented and wired stays disabled.

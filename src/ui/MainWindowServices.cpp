@@ -178,9 +178,9 @@ QStringList MainWindowServices::markedLocationFolders()
 {
     return CloseOnMinimizeFolders(CurrentNoteLocationsSource());
 }
-bool MainWindowServices::saveAndCloseNotes(bool, const QStringList &closeFolders)
+bool MainWindowServices::saveAndCloseNotes(bool closeEncrypted, const QStringList &closeFolders)
 {
-    return m_noteTabs && m_noteTabs->saveAll(closeFolders);
+    return m_noteTabs && m_noteTabs->saveAll(closeEncrypted, closeFolders);
 }
 void MainWindowServices::refreshTabDisplay()
 { }

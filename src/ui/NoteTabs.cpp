@@ -106,7 +106,7 @@ void NoteTabs::saveActive()
         note->Save();
 }
 
-bool NoteTabs::saveAll(const QStringList &closeFolders)
+bool NoteTabs::saveAll(bool closeEncrypted, const QStringList &closeFolders)
 {
     bool closed = false;
     for (int i = count() - 1; i >= 0; --i) {
@@ -115,7 +115,10 @@ bool NoteTabs::saveAll(const QStringList &closeFolders)
             continue;
         if (note->IsModified())
             note->Save();
-        if (NoteLiesInFolders(note->fileName(), closeFolders)) {
+        // An encrypted note's text is not left open (the tab stays, empty).
+        if (closeEncrypted && note->hasPassword())
+            note->CloseNote();
+        else if (NoteLiesInFolders(note->fileName(), closeFolders)) {
             note->CloseNote();
             closed = true;
         }

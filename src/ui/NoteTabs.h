@@ -40,9 +40,10 @@ public:
     bool openFile(const QString &path);
     // Saves the active note when it has a file and unsaved changes.
     void saveActive();
-    // Saves every note with a file and unsaved changes, last tab first, then
-    // unloads those lying in one of the folders. True when one was unloaded.
-    bool saveAll(const QStringList &closeFolders = {});
+    // Saves every note with a file and unsaved changes, last tab first; then
+    // unloads the encrypted ones when asked and those lying in one of the
+    // folders. True when a note of those folders was unloaded.
+    bool saveAll(bool closeEncrypted = false, const QStringList &closeFolders = {});
     // Unloads the active tab's note (its lock file goes with it).
     void closeActiveNote();
     // Frees every tab and its note, last to first.

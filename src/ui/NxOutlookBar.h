@@ -22,6 +22,8 @@ class NxOutlookBar : public QWidget
     Q_DISABLE_COPY_MOVE(NxOutlookBar)
 
 public:
+    // Icon and button sizes follow the DPI; called again when it changes.
+    void applyDpi() { relayout(); }
     explicit NxOutlookBar(QWidget *parent = nullptr);
     ~NxOutlookBar() override;
 

@@ -1,11 +1,16 @@
 #include "ui/TMyNote.h"
 
+#include "core/BusyCursor.h"
 #include "core/ColorValue.h"
 #include "core/MessageBox.h"
 #include "core/Settings.h"
+#include "documents/EncryptedNote.h"
 #include "documents/NoteFile.h"
+#include "documents/Rtf.h"
+#include "documents/Rvf.h"
 #include "ui/NoteRuler.h"
 #include "ui/NoteTextEdit.h"
+#include "ui/TdlgPassword.h"
 #include "ui/TextNoteView.h"
 #include "utilities/Translation.h"
 
@@ -20,6 +25,12 @@ namespace ov {
 namespace {
 
 const QColor kReadOnlyColor(255, 208, 208);
+
+TMyNote::PasswordAsker &passwordAsker()
+{
+    static TMyNote::PasswordAsker asker;
+    return asker;
+}
 
 // Extensions a note tab can hold, by the kind they open as.
 NoteKind KindOfExtension(const QString &path)
@@ -74,6 +85,18 @@ QIcon TabIconImage(TabIcon icon)
             QStringLiteral("edit-paste"), style->standardIcon(QStyle::SP_DialogSaveButton));
     }
     return {};
+}
+
+void TMyNote::setPasswordAsker(PasswordAsker asker)
+{
+    passwordAsker() = std::move(asker);
+}
+
+std::optional<QString> TMyNote::askPassword(QWidget *parent, bool confirmMode)
+{
+    if (passwordAsker())
+        return passwordAsker()(parent, confirmMode);
+    return TdlgPassword::ask(parent, confirmMode);
 }
 
 TMyNote::TMyNote(QWidget *tab)
@@ -228,6 +251,8 @@ bool TMyNote::OpenFile(const QString &path)
     bool loaded = false;
     if (entryType == etText) {
         loaded = openText(path);
+    } else if (entryType == etEncrypted) {
+        loaded = openEncrypted(path);
     } else {
         // Spreadsheets, diagrams and encrypted notes come with their own
         // editors and password handling.
@@ -273,6 +298,93 @@ bool TMyNote::openText(const QString &path)
     applyWordWrap();
     SetReadOnly(false);
     return true;
+}
+
+bool TMyNote::openEncrypted(const QString &path)
+{
+    m_fileName = path;
+    ShowTextView();
+    m_text->clear();
+    // Encrypted notes are never reopened by the start-up: no password is
+    // asked before the window is there.
+    if (!m_startupCompleted) {
+        CloseNote();
+        return false;
+    }
+    std::optional<QString> password;
+    {
+        const BusyCursorGuard normal(0);
+        password = askPassword(m_tab->window(), false);
+    }
+    if (!password || password->isEmpty()) {
+        CloseNote();
+        prompter().beep();
+        return false;
+    }
+    const BusyCursorGuard busy;
+    const EncryptedNoteReadResult result = ReadEncryptedNoteFile(path, *password);
+    switch (result.status) {
+    case EncryptedNoteStatus::Ok:
+        break;
+    case EncryptedNoteStatus::Unreadable:
+        CloseNote();
+        ShowMessage(MessageKind::Information, QStringLiteral("ERROR: Could not open note!"));
+        return false;
+    case EncryptedNoteStatus::NotAChecksumFile:
+        CloseNote();
+        return false;
+    case EncryptedNoteStatus::PayloadDamaged: {
+        CloseNote();
+        const MessageResult answer = ShowMessage(
+            MessageKind::QuestionYesNoCancel, GetText(2110) + QLatin1Char('\n') + GetText(2349));
+        // Restored from the backups, the note is opened afresh (with a new
+        // password question); what that gives is the outcome.
+        if (answer == MessageResult::Yes) {
+            RestoreEncryptedNoteFromBackup(path);
+            return OpenFile(path);
+        }
+        return false;
+    }
+    case EncryptedNoteStatus::WrongPassword:
+        CloseNote();
+        ShowMessage(MessageKind::Information, GetText(2082));
+        return false;
+    }
+    if (!loadPlainData(result.plain)) {
+        CloseNote();
+        ShowMessage(MessageKind::Information, QStringLiteral("ERROR: Could not open note!"));
+        return false;
+    }
+    m_fileName = path;
+    m_kind = nkText;
+    m_password = *password;
+    setLoadedDisplay(etEncrypted);
+    emit styleDisplaysChanged();
+    applyWordWrap();
+    SetReadOnly(false);
+    return true;
+}
+
+bool TMyNote::loadPlainData(const QByteArray &plain)
+{
+    QTextDocument *doc = editor()->document();
+    if (LooksLikeRtf(plain))
+        return LoadRtf(plain, *doc).ok;
+    return LoadRvf(plain, *doc).loaded();
+}
+
+void TMyNote::setIconType(int entryType)
+{
+    if (!m_fileName.isEmpty())
+        setLoadedDisplay(entryType);
+}
+
+void TMyNote::setModified(bool modified)
+{
+    if (NoteView *v = view(m_kind)) {
+        v->setModified(modified);
+        emit modificationChanged(modified);
+    }
 }
 
 void TMyNote::clearModifiedAndUndo()
@@ -324,6 +436,11 @@ void TMyNote::Save()
 bool TMyNote::saveText()
 {
     // Our native format stores every picture as PNG already.
+    if (!m_password.isEmpty()) {
+        const QByteArray plain = m_text->saveToBytes();
+        const BusyCursorGuard busy; // deriving the key takes a moment
+        return !plain.isEmpty() && SaveEncryptedNoteFile(m_fileName, plain, m_password);
+    }
     return SaveWithRetries([this] { return m_text->saveFile(m_fileName); });
 }
 

@@ -8,7 +8,9 @@
 #include <QObject>
 #include <QPointer>
 #include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 
 class QTabWidget;
 class QWidget;
@@ -73,6 +75,19 @@ public:
     // Encrypted notes are never reopened while the window starts.
     void setStartupCompleted(bool completed) { m_startupCompleted = completed; }
 
+    // Asks for a password (confirmMode: a new one, typed twice); nothing when
+    // cancelled. The password dialog unless replaced (tests).
+    using PasswordAsker = std::function<std::optional<QString>(QWidget *parent, bool confirmMode)>;
+    static void setPasswordAsker(PasswordAsker asker);
+    static std::optional<QString> askPassword(QWidget *parent, bool confirmMode);
+
+    // Encrypting and decrypting keep the document and change only the
+    // password that Save writes with.
+    void setPassword(const QString &password) { m_password = password; }
+    void setFileName(const QString &path) { m_fileName = path; }
+    void setIconType(int entryType);
+    void setModified(bool modified);
+
     // Plugs in the editor of a kind (spreadsheet, diagram) built elsewhere.
     void setView(NoteKind kind, std::unique_ptr<NoteView> view);
     NoteView *view(NoteKind kind) const;
@@ -107,6 +122,8 @@ private:
     enum class LockOutcome { Locked, ReadOnly };
     LockOutcome acquireLock(const QString &path, std::unique_ptr<TMyLockFile> &lock);
     bool openText(const QString &path);
+    bool openEncrypted(const QString &path);
+    bool loadPlainData(const QByteArray &plain);
     void showKind(NoteKind kind);
     void setTabDisplay(const QString &caption, const QString &hint, TabIcon icon);
     void setLoadedDisplay(int entryType);

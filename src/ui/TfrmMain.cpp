@@ -60,6 +60,7 @@ TfrmMain::TfrmMain(
             RestoreMainWindow();
     });
 
+    m_pixelsPerInch = logicalDpiY();
     buildFrame();
     m_menus = std::make_unique<MainMenus>(this, m_toolbarDock);
     wireCommands();

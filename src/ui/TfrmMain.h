@@ -86,6 +86,10 @@ public:
 
     // --- frame ----------------------------------------------------------------
     void SwitchModule(Module module);
+    // The screen's DPI changed: the window is rescaled from its current
+    // pixels per inch to the new one and the icon sets follow.
+    void ChangeDpi(int newDpi);
+    int pixelsPerInch() const { return m_pixelsPerInch; }
     // Note locations: the 1-based position among the non-blank lines of
     // "velinpad.paths"; from the main menu the Notes module comes first.
     void SwitchToLocation(int index, bool fromMainMenu);
@@ -158,6 +162,8 @@ private:
     void applyTexts();
     void applyWindowGeometry();
     void firstShow();
+    void reloadIconSets();
+    void watchScreenDpi();
     void everyShow();
     void deferredStartup();
     void runClosingSequence();
@@ -181,6 +187,8 @@ private:
     QStackedWidget *m_rightBook = nullptr;
     NotesModule *m_notes = nullptr;
     NoteTabs *m_noteTabs = nullptr;
+    int m_pixelsPerInch = 96;
+    QMetaObject::Connection m_screenDpiConnection;
     TodoModule *m_todo = nullptr;
     CalendarModule *m_calendar = nullptr;
     ContactsModule *m_contacts = nullptr;

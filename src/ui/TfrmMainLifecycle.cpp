@@ -29,6 +29,7 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QWindow>
 #include <exception>
 
 namespace ov {
@@ -133,6 +134,8 @@ bool TfrmMain::Create(const MainWindowContext &context)
     ApplyMainWindowTexts();
     m_services->buildRecentNotesMenu();
     m_services->checkShortcutMenus();
+    if (QMenu *blind = m_menus->menu(u"mnuBlindUser"))
+        blind->menuAction()->setVisible(s.tweaks.blindUser);
 
     // 21. Tab groups, clips, caption.
     m_services->fillTabGroups();
@@ -179,10 +182,47 @@ void TfrmMain::applyWindowGeometry()
         SetAlwaysOnTop(true);
 }
 
+void TfrmMain::reloadIconSets()
+{
+    m_navBar->applyDpi();
+    m_menus->applyDpi(m_pixelsPerInch);
+}
+
+void TfrmMain::ChangeDpi(int newDpi)
+{
+    if (newDpi <= 0 || newDpi == m_pixelsPerInch)
+        return;
+    if (!isMaximized() && !isFullScreen())
+        resize(width() * newDpi / m_pixelsPerInch, height() * newDpi / m_pixelsPerInch);
+    m_pixelsPerInch = newDpi;
+    reloadIconSets();
+}
+
+// Follows the DPI of the screen the window is on, also after it moved to
+// another screen.
+void TfrmMain::watchScreenDpi()
+{
+    QWindow *window = windowHandle();
+    if (!window)
+        return;
+    const auto follow = [this](QScreen *screen) {
+        disconnect(m_screenDpiConnection);
+        if (!screen)
+            return;
+        m_screenDpiConnection = connect(screen, &QScreen::logicalDotsPerInchChanged, this,
+            [this, screen] { ChangeDpi(qRound(screen->logicalDotsPerInchY())); });
+        ChangeDpi(qRound(screen->logicalDotsPerInchY()));
+    };
+    connect(window, &QWindow::screenChanged, this, follow);
+    follow(window->screen());
+}
+
 void TfrmMain::firstShow()
 {
     const AAA_STRUCT &s = Settings();
     // 1. Icons for the DPI, the first navigation item, the bar's visibility.
+    watchScreenDpi();
+    reloadIconSets();
     m_navBar->setDisplayCount(s.outlookbarDisplayCount);
     m_navBar->setActiveIndex(0);
     SetNavigationBarVisible(s.showOutlookbar);

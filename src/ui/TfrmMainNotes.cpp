@@ -1,7 +1,5 @@
 // The main window's commands on the current note.
 
-#include "ui/TfrmMain.h"
-
 #include "core/BusyCursor.h"
 #include "core/MessageBox.h"
 #include "core/Settings.h"
@@ -13,6 +11,7 @@
 #include "ui/NotesModule.h"
 #include "ui/TMyNote.h"
 #include "ui/TdlgNoteFolderPaths.h"
+#include "ui/TfrmMain.h"
 
 #include <QAction>
 #include <QMenu>

@@ -1,4 +1,5 @@
 #include "MainWindowHarness.h"
+#include "core/Dpi.h"
 #include "core/TAnsiIniFile.h"
 #include "platform/GlobalHotKey.h"
 #include "ui/MainMenus.h"
@@ -9,6 +10,7 @@
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
 #include <QToolButton>
 
 using namespace ov;
@@ -358,4 +360,39 @@ TEST_F(MainWindowFrame, menuCommandsReachTheFrame)
     EXPECT_EQ(
         TAnsiIniFile(iniFile()).ReadString(QStringLiteral("General"), QStringLiteral("ShowOutlookbar"), {}),
         QStringLiteral("0"));
+}
+
+TEST_F(MainWindowFrame, blindUserMenuOnlyWhenTheTweakAsksForIt)
+{
+    for (const bool blind : { false, true }) {
+        SCOPED_TRACE(blind);
+        writeText(configFolder() + QStringLiteral("/tweak.ini"),
+            blind ? QByteArray("[Misc]\r\nBlindUser=1\r\n") : QByteArray("[Misc]\r\nBlindUser=0\r\n"));
+        startUp();
+        QMenu *menu = m_window->menus()->menu(u"mnuBlindUser");
+        ASSERT_TRUE(menu);
+        EXPECT_EQ(menu->menuAction()->isVisible(), blind);
+        EXPECT_EQ(menu->actions().size(), 3);
+        m_window.reset();
+        Settings() = AAA_STRUCT();
+    }
+}
+
+TEST_F(MainWindowFrame, dpiChangeRescalesTheWindowAndItsIcons)
+{
+    startUp();
+    m_window->showNormal();
+    m_window->resize(600, 400);
+    const int dpi = m_window->pixelsPerInch();
+    auto *toolbar = m_window->findChild<QToolBar *>(QStringLiteral("TBFile"));
+    ASSERT_TRUE(toolbar);
+    EXPECT_EQ(toolbar->iconSize().width(), IconSizeForDpi(16, dpi));
+
+    m_window->ChangeDpi(dpi * 2);
+    EXPECT_EQ(m_window->pixelsPerInch(), dpi * 2);
+    EXPECT_EQ(m_window->size(), QSize(1200, 800));
+    EXPECT_EQ(toolbar->iconSize().width(), IconSizeForDpi(16, dpi * 2));
+    // The same DPI again changes nothing.
+    m_window->ChangeDpi(dpi * 2);
+    EXPECT_EQ(m_window->size(), QSize(1200, 800));
 }

@@ -374,3 +374,115 @@ TEST_F(TMyNoteTest, appearanceFollowsTheSettings)
     m_note->applyAppearance();
     EXPECT_FALSE(m_note->ruler()->inches());
 }
+
+namespace {
+
+// Answers the password questions from a list; counts them.
+class ScriptedPasswords
+{
+public:
+    explicit ScriptedPasswords(QList<std::optional<QString>> answers)
+        : m_answers(std::move(answers))
+    {
+        TMyNote::setPasswordAsker([this](QWidget *, bool) {
+            ++m_asked;
+            return m_answers.isEmpty() ? std::nullopt : m_answers.takeFirst();
+        });
+    }
+    ~ScriptedPasswords() { TMyNote::setPasswordAsker({}); }
+    int asked() const { return m_asked; }
+
+private:
+    QList<std::optional<QString>> m_answers;
+    int m_asked = 0;
+};
+
+const QString kSamples = QStringLiteral(OV_TEST_DATA_DIR "/rvfenc/");
+
+} // namespace
+
+class TMyNoteEncryptedTest : public TMyNoteTest
+{
+protected:
+    QString sample(const char *name)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("secret.rvfenc"));
+        QFile::remove(path);
+        EXPECT_TRUE(QFile::copy(kSamples + QLatin1String(name), path));
+        return path;
+    }
+};
+
+// The legacy sample holds RTF as its plain data: it loads through the RTF reader.
+TEST_F(TMyNoteEncryptedTest, legacyNoteOpensAndIsSavedInTheCurrentVersion)
+{
+    const QString path = sample("sample-v2-rtf.rvfenc");
+    const QByteArray legacy = readAll(path);
+    ScriptedPasswords passwords({ QStringLiteral("Sample-2"), QStringLiteral("Sample-2") });
+    ASSERT_TRUE(m_note->OpenFile(path));
+    EXPECT_EQ(plainText(), QStringLiteral("Hello"));
+    EXPECT_TRUE(m_note->hasPassword());
+    EXPECT_EQ(m_note->icon(), TabIcon::Encrypted);
+    EXPECT_EQ(m_note->iconType(), int(etEncrypted));
+
+    m_note->editor()->insertPlainText(QStringLiteral("Milk. "));
+    m_note->Save();
+    EXPECT_FALSE(m_note->IsModified());
+    const QByteArray saved = readAll(path);
+    EXPECT_TRUE(saved.startsWith("*** Ostravelina encrypted file ***\r\nversion=3\r\n"));
+    EXPECT_FALSE(saved.contains("Milk"));
+    EXPECT_EQ(readAll(path + QStringLiteral("_bak")), legacy);
+
+    m_note->CloseNote();
+    EXPECT_FALSE(m_note->hasPassword());
+    ASSERT_TRUE(m_note->OpenFile(path));
+    EXPECT_EQ(plainText(), QStringLiteral("HelloMilk. "));
+    EXPECT_EQ(passwords.asked(), 2);
+}
+
+TEST_F(TMyNoteEncryptedTest, refusedOpensUnloadTheNote)
+{
+    const QString path = sample("sample-v1.rvfenc");
+    const QByteArray before = readAll(path);
+    {
+        ScriptedPasswords passwords({ QStringLiteral("wrong") });
+        EXPECT_FALSE(m_note->OpenFile(path));
+        EXPECT_EQ(m_prompter.texts(), QStringList({ GetText(2082) }));
+    }
+    {
+        ScriptedPasswords passwords({ std::nullopt, QString() });
+        EXPECT_FALSE(m_note->OpenFile(path));
+        EXPECT_FALSE(m_note->OpenFile(path));
+        EXPECT_EQ(m_prompter.beeps(), 2);
+    }
+    EXPECT_TRUE(m_note->fileName().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".tmp")));
+    EXPECT_EQ(readAll(path), before);
+}
+
+TEST_F(TMyNoteEncryptedTest, noPasswordIsAskedWhileTheWindowStarts)
+{
+    const QString path = sample("sample-v2.rvfenc");
+    ScriptedPasswords passwords({ QStringLiteral("Sample-2") });
+    m_note->setStartupCompleted(false);
+    EXPECT_FALSE(m_note->OpenFile(path));
+    EXPECT_EQ(passwords.asked(), 0);
+    EXPECT_TRUE(m_prompter.texts().isEmpty());
+}
+
+TEST_F(TMyNoteEncryptedTest, damagedNoteOffersTheBackupAndReopensIt)
+{
+    const QString path = sample("sample-v2-rtf.rvfenc");
+    ASSERT_TRUE(QFile::copy(path, path + QStringLiteral("_bak")));
+    QByteArray damaged = readAll(path);
+    damaged[damaged.size() - 3] = char(damaged[damaged.size() - 3] ^ 0x55);
+    writeAll(path, damaged);
+
+    ScriptedPasswords passwords({ QStringLiteral("Sample-2"), QStringLiteral("Sample-2") });
+    m_prompter.queueAnswer(MessageResult::Yes);
+    EXPECT_TRUE(m_note->OpenFile(path));
+    ASSERT_FALSE(m_prompter.texts().isEmpty());
+    EXPECT_EQ(m_prompter.texts().first(), GetText(2110) + QLatin1Char('\n') + GetText(2349));
+    EXPECT_EQ(plainText(), QStringLiteral("Hello"));
+    EXPECT_EQ(passwords.asked(), 2);
+}

@@ -309,6 +309,12 @@ void Parser::addParagraph(int level)
     p.listIndent = indent;
     p.block = blockFormat(m_st.para, p.list >= 0 ? indent : 0);
     p.mark = charFormat(m_st.chr);
+    if (p.runs.empty() && !m_pointBookmarks.isEmpty()) {
+        // A bookmark in an empty paragraph belongs to its mark.
+        p.mark.setAnchor(true);
+        p.mark.setAnchorNames(m_pointBookmarks);
+        m_pointBookmarks.clear();
+    }
     setDepth(level);
     std::vector<Item> &items = container();
     if (m_paragraphs >= kMaxParagraphs && !items.empty() && !items.back().table) {

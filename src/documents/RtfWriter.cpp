@@ -407,6 +407,17 @@ private:
         writeCharProps(mark);
         m_body += ' ';
         writeRuns(block);
+        if (block.length() == 1 && block.charFormat().isAnchor()) {
+            // Bookmarks of an empty paragraph: a bookmark around nothing.
+            setBookmarks({});
+            for (const QString &name : block.charFormat().anchorNames()) {
+                m_body += "{\\*\\bkmkstart ";
+                AppendText(m_body, name);
+                m_body += "}{\\*\\bkmkend ";
+                AppendText(m_body, name);
+                m_body += '}';
+            }
+        }
         m_body += end + '\n';
     }
 

@@ -219,3 +219,92 @@ TEST(RtfFixture, libreOfficeHtmlLoadsMergedCellsColoursAndNestedList)
     EXPECT_EQ(FormatAt(doc, QStringLiteral("mail link")).anchorHref(),
         QStringLiteral("mailto:someone@example.org"));
 }
+
+namespace {
+
+// A document with most of what the writer writes.
+void BuildExportSample(QTextDocument &doc)
+{
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(QColor(1, 2, 3));
+    doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pic")), image);
+    QTextCursor c(&doc);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    bold.setFontPointSize(16);
+    c.insertText(QStringLiteral("Export heading"), bold);
+    c.insertBlock();
+    QTextCharFormat colour;
+    colour.setForeground(QColor(200, 0, 0));
+    colour.setBackground(QColor(255, 255, 0));
+    colour.setFontItalic(true);
+    c.insertText(
+        QStringLiteral("Gr\u00fc\u00dfe \u0395\u03bb\u03bb\u03b7\u03bd\u03b9\u03ba\u03ac \u4e2d\u6587 "
+                       "{braces} \\backslash\\ \U0001F600 tab\there"),
+        colour);
+    c.insertBlock();
+    QTextCharFormat link;
+    link.setAnchor(true);
+    link.setAnchorHref(QStringLiteral("https://example.org/?a=1&b=\"2\""));
+    c.insertText(QStringLiteral("a link"), link);
+    c.insertText(QStringLiteral(" and a picture "), QTextCharFormat());
+    c.insertImage(QStringLiteral("pic"));
+    c.insertBlock();
+    QTextTable *t = c.insertTable(2, 3);
+    t->mergeCells(0, 0, 1, 2);
+    t->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("merged"));
+    t->cellAt(0, 2).firstCursorPosition().insertText(QStringLiteral("right"));
+    t->cellAt(1, 0).firstCursorPosition().insertText(QStringLiteral("a"));
+    t->cellAt(1, 1).firstCursorPosition().insertText(QStringLiteral("b"));
+    t->cellAt(1, 2).firstCursorPosition().insertText(QStringLiteral("c"));
+    c = t->lastCursorPosition();
+    c.movePosition(QTextCursor::NextBlock);
+    c.insertText(QStringLiteral("Last paragraph."));
+}
+
+// Text as both programs give it: no picture characters, blanks for
+// non-breaking spaces, no empty lines at the end.
+QString Comparable(QString text)
+{
+    text.remove(QChar::ObjectReplacementCharacter);
+    text.replace(QChar::Nbsp, u' ');
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    while (text.endsWith(u'\n'))
+        text.chop(1);
+    return text;
+}
+
+} // namespace
+
+TEST(RtfFixture, libreOfficeReadsOurRtfAsTheSameText)
+{
+    const QString soffice = QStandardPaths::findExecutable(QStringLiteral("soffice"));
+    if (soffice.isEmpty())
+        GTEST_SKIP() << "LibreOffice (soffice) is not installed";
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QTextDocument doc;
+    BuildExportSample(doc);
+    const QString rtfPath = dir.filePath(QStringLiteral("export.rtf"));
+    {
+        QFile f(rtfPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(SaveRtf(doc));
+    }
+    QProcess office;
+    office.setProgram(soffice);
+    // A profile of its own, so that a running LibreOffice neither blocks nor
+    // takes the conversion.
+    office.setArguments({ QStringLiteral("-env:UserInstallation=")
+            + QUrl::fromLocalFile(dir.filePath(QStringLiteral("profile"))).toString(),
+        QStringLiteral("--headless"), QStringLiteral("--convert-to"),
+        QStringLiteral("txt:Text (encoded):UTF8"), QStringLiteral("--outdir"), dir.path(), rtfPath });
+    office.start();
+    ASSERT_TRUE(office.waitForFinished(180000)) << "LibreOffice did not finish";
+    QFile text(dir.filePath(QStringLiteral("export.txt")));
+    ASSERT_TRUE(text.open(QIODevice::ReadOnly)) << office.readAllStandardError().toStdString();
+    QString converted = QString::fromUtf8(text.readAll());
+    if (converted.startsWith(QChar(0xFEFF)))
+        converted.remove(0, 1);
+    EXPECT_EQ(Comparable(converted).toStdU32String(), Comparable(doc.toPlainText()).toStdU32String());
+}

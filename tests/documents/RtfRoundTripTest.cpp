@@ -524,6 +524,25 @@ TEST_P(RtfHandRoundTrip, loadsWhatWasSaved)
 INSTANTIATE_TEST_SUITE_P(Rtf, RtfHandRoundTrip, ::testing::ValuesIn(kHandCases),
     [](const ::testing::TestParamInfo<HandCase> &info) { return std::string(info.param.name); });
 
+TEST(RtfRoundTrip, bookmarksOfAnEmptyParagraphStayWithIt)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    c.insertText(QStringLiteral("text"));
+    QTextCharFormat mark;
+    mark.setAnchor(true);
+    mark.setAnchorNames({ QStringLiteral("#8"), QStringLiteral("empty \u00e4") });
+    c.insertBlock(QTextBlockFormat(), mark);
+    c.insertBlock(QTextBlockFormat(), QTextCharFormat());
+    c.insertText(QStringLiteral("after"));
+    QTextDocument loaded;
+    ASSERT_TRUE(LoadRtf(SaveRtf(doc), loaded).ok);
+    ASSERT_EQ(loaded.blockCount(), 3);
+    EXPECT_EQ(loaded.begin().next().charFormat().anchorNames(), mark.anchorNames());
+    EXPECT_FALSE(loaded.lastBlock().charFormat().isAnchor());
+    EXPECT_FALSE(loaded.lastBlock().begin().fragment().charFormat().isAnchor());
+}
+
 TEST(RtfRoundTrip, randomDocuments)
 {
     for (quint32 seed = 1; seed <= 300; ++seed) {

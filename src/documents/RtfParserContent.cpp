@@ -247,6 +247,8 @@ int Parser::listFor(const ParaProps &p, int &indent)
         return -1;
     }
     const PnProps &pn = p.pn;
+    if (m_pnLists.size() > 64)
+        m_pnLists.clear(); // so that hostile input cannot make each paragraph scan thousands
     const QString key = QStringLiteral("%1|%2|%3|%4").arg(pn.style).arg(pn.level).arg(pn.before, pn.after);
     for (auto it = m_pnLists.begin(); it != m_pnLists.end();) {
         if (it.key().section(u'|', 1, 1).toInt() > pn.level)

@@ -205,6 +205,20 @@ TEST(RtfDamage, absurdNumbersSizesAndNestingAreBounded)
     }
 }
 
+TEST(RtfDamage, manyDifferentOldStyleListsStayCheap)
+{
+    // Each paragraph numbered with another text: each is a list of its own,
+    // and reading them must not compare each with all before it.
+    QByteArray rtf = "{\\rtf1 ";
+    for (int i = 0; i < 20000; ++i)
+        rtf += "{\\*\\pn\\pnlvlbody\\pndec{\\pntxtb " + QByteArray::number(i) + "}}x\\par ";
+    rtf += "}";
+    QTextDocument doc;
+    ASSERT_TRUE(LoadRtf(rtf, doc).ok);
+    EXPECT_EQ(doc.blockCount(), 20000);
+    EXPECT_NE(doc.begin().textList(), doc.lastBlock().textList());
+}
+
 TEST(RtfDamage, tooManyCellsColumnsAndTableLevelsAreKeptAsText)
 {
     // A row of 5000 cells keeps 1000 columns; the rest joins the last cell.

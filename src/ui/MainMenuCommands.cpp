@@ -299,6 +299,7 @@ const QStringList kImplemented = {
     QStringLiteral("mnuViewRuler"),
     QStringLiteral("mnuDefaultNoteFolder"),
     QStringLiteral("mnuSelectNotePath"),
+    QStringLiteral("mnuCloseWithoutSaving"),
 };
 
 } // namespace

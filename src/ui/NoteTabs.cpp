@@ -95,6 +95,8 @@ bool NoteTabs::openFile(const QString &path)
         note = createFirstTab();
     saveActive();
     const bool opened = note->OpenFile(path);
+    if (opened)
+        note->MoveCaretToStart();
     emit activeNoteChanged();
     return opened;
 }

@@ -95,6 +95,7 @@ public:
     void SwitchToLocation(int index, bool fromMainMenu);
     void SwitchToDefaultLocation(bool fromMainMenu);
     void ShowLocationsDialog();
+    void CloseWithoutSaving();
     Module currentModule() const { return m_module; }
     void SetNavigationBarVisible(bool visible);
     bool isNavigationBarVisible() const;

@@ -12,6 +12,7 @@
 #include "ui/TMyNote.h"
 #include "ui/TdlgNoteFolderPaths.h"
 #include "ui/TfrmMain.h"
+#include "utilities/Translation.h"
 
 #include <QAction>
 #include <QMenu>
@@ -63,6 +64,10 @@ void TfrmMain::wireNoteCommands()
         if (m_module == Module::Notes)
             m_noteTabs->saveActive();
     });
+    m.wire(u"mnuCloseWithoutSaving", this, [this] {
+        if (m_module == Module::Notes)
+            CloseWithoutSaving();
+    });
     QAction *ruler = m.action(u"mnuViewRuler");
     ruler->setChecked(Settings().showRuler);
     m_noteTabs->setRulerWanted(Settings().showRuler);
@@ -90,6 +95,21 @@ void TfrmMain::updateNoteCommands()
         m_menus->setCommandEnabled(QStringView(c.action), enabled);
     }
     m_menus->setCommandEnabled(u"ActionSave", notes && loaded && !note->readOnly());
+    m_menus->setCommandEnabled(u"mnuCloseWithoutSaving", notes && loaded && !note->tabLocked());
+}
+
+// Unloads the active note without saving it, asking first when it has
+// unsaved changes; the tab stays, empty.
+void TfrmMain::CloseWithoutSaving()
+{
+    TMyNote *note = m_noteTabs->activeNote();
+    if (!note || note->tabLocked() || note->fileName().isEmpty())
+        return;
+    if (note->IsModified()
+        && ShowMessage(MessageKind::QuestionYesNoCancel, GetText(2121)) != MessageResult::Yes)
+        return;
+    note->CloseNote();
+    updateNoteCommands();
 }
 
 // --- note locations -----------------------------------------------------------

@@ -35,6 +35,8 @@ public:
     bool notesOfMarkedFoldersClosed = false;
     bool noteAlreadyOpen = false;
     QStringList marked;
+    // The note tabs are real: the calls reach the note tab as well.
+    bool realNotes = false;
 
     void createStores() override { add("createStores"); }
     bool loadTodoStore() override { return add("loadTodoStore"), todoLoads; }
@@ -56,7 +58,12 @@ public:
     void saveGridColumns() override { add("saveGridColumns"); }
     void startClockTimer() override { add("startClockTimer"); }
 
-    void createFirstTab() override { add("createFirstTab"); }
+    void createFirstTab() override
+    {
+        add("createFirstTab");
+        if (realNotes)
+            MainWindowServices::createFirstTab();
+    }
     void fillNoteTree(const QString &folder) override { add(QStringLiteral("fillNoteTree ") + folder); }
     bool reopenTabFile() override { return add("reopenTabFile"), reopenOpensNotes; }
     void writeTabFile() override { add("writeTabFile"); }
@@ -65,7 +72,7 @@ public:
     {
         add(QStringLiteral("openNoteFile %1 %2")
                 .arg(path, inNewTab ? QStringLiteral("new") : QStringLiteral("active")));
-        return true;
+        return realNotes ? MainWindowServices::openNoteFile(path, inNewTab) : true;
     }
     void openFirstNote() override { add("openFirstNote"); }
     QStringList markedLocationFolders() override { return add("markedLocationFolders"), marked; }
@@ -74,12 +81,24 @@ public:
         add(QStringLiteral("saveAndCloseNotes %1 %2")
                 .arg(int(closeEncrypted))
                 .arg(folders.join(QLatin1Char(','))));
+        if (realNotes)
+            return MainWindowServices::saveAndCloseNotes(closeEncrypted, folders);
         return notesOfMarkedFoldersClosed && !folders.isEmpty();
     }
     void saveFolderIndex() override { add("saveFolderIndex"); }
     void closeAllTabs() override { add("closeAllTabs"); }
-    void closeActiveNote() override { add("closeActiveNote"); }
-    void freeTabs() override { add("freeTabs"); }
+    void closeActiveNote() override
+    {
+        add("closeActiveNote");
+        if (realNotes)
+            MainWindowServices::closeActiveNote();
+    }
+    void freeTabs() override
+    {
+        add("freeTabs");
+        if (realNotes)
+            MainWindowServices::freeTabs();
+    }
     void saveToolbarLayout() override { add("saveToolbarLayout"); }
     void loadToolbarLayout() override { add("loadToolbarLayout"); }
     void announceProgramEnd() override { add("announceProgramEnd"); }

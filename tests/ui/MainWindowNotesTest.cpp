@@ -1,0 +1,97 @@
+#include "MainWindowHarness.h"
+#include "documents/Rvf.h"
+#include "support/TestFiles.h"
+#include "ui/MainMenus.h"
+#include "ui/NoteTabs.h"
+#include "ui/NoteTextEdit.h"
+#include "ui/TMyNote.h"
+#include "utilities/Translation.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QTextDocument>
+
+using namespace ov;
+using namespace ov::test;
+
+namespace {
+
+class MainWindowNotes : public MainWindowFixture
+{
+protected:
+    void configure(RecordingServices &services) override { services.realNotes = true; }
+
+    QString writeNote(const QString &text)
+    {
+        QTextDocument doc;
+        doc.setPlainText(text);
+        const QString path = m_dir.filePath(QStringLiteral("Plan.rvf"));
+        writeAll(path, SaveRvf(doc));
+        return path;
+    }
+    TMyNote *note() const { return m_window->noteTabs()->activeNote(); }
+    QAction *action(const char *name) const { return m_window->menus()->action(QString::fromLatin1(name)); }
+};
+
+} // namespace
+
+TEST_F(MainWindowNotes, noteOfTheCommandLineOpensAndTheEditingCommandsFollowIt)
+{
+    const QString path = writeNote(QStringLiteral("first line"));
+    startUp({ QStringLiteral("--note=") + path });
+    ASSERT_TRUE(note());
+    EXPECT_EQ(note()->fileName(), path);
+    EXPECT_TRUE(action("ActionBold")->isEnabled());
+    EXPECT_TRUE(action("ActionCopy")->isEnabled());
+    EXPECT_TRUE(action("mnuCloseWithoutSaving")->isEnabled());
+
+    // The commands belong to the Notes module.
+    m_window->SwitchModule(Module::Todo);
+    EXPECT_FALSE(action("ActionBold")->isEnabled());
+    EXPECT_FALSE(action("ActionSave")->isEnabled());
+    m_window->SwitchModule(Module::Notes);
+    EXPECT_TRUE(action("ActionSave")->isEnabled());
+
+    note()->editor()->insertPlainText(QStringLiteral("typed "));
+    action("ActionSave")->trigger();
+    EXPECT_FALSE(note()->IsModified());
+    QTextDocument saved;
+    ASSERT_TRUE(LoadRvf(readAll(path), saved).loaded());
+    EXPECT_EQ(saved.toPlainText(), QStringLiteral("typed first line"));
+}
+
+TEST_F(MainWindowNotes, closeWithoutSavingAsksOnlyForUnsavedChanges)
+{
+    const QString path = writeNote(QStringLiteral("kept"));
+    startUp({ QStringLiteral("--note=") + path });
+    ASSERT_EQ(note()->fileName(), path);
+    note()->editor()->insertPlainText(QStringLiteral("discard me "));
+
+    m_prompter.queueAnswer(MessageResult::No);
+    action("mnuCloseWithoutSaving")->trigger();
+    EXPECT_EQ(m_prompter.texts(), QStringList({ GetText(2121) }));
+    EXPECT_EQ(note()->fileName(), path);
+
+    m_prompter.queueAnswer(MessageResult::Yes);
+    action("mnuCloseWithoutSaving")->trigger();
+    EXPECT_TRUE(note()->fileName().isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".tmp")));
+    EXPECT_FALSE(action("mnuCloseWithoutSaving")->isEnabled());
+    QTextDocument onDisk;
+    ASSERT_TRUE(LoadRvf(readAll(path), onDisk).loaded());
+    EXPECT_EQ(onDisk.toPlainText(), QStringLiteral("kept"));
+}
+
+TEST_F(MainWindowNotes, closingTheProgramSavesTheNoteAndFreesItsLock)
+{
+    const QString path = writeNote(QStringLiteral("end"));
+    startUp({ QStringLiteral("--note=") + path });
+    ASSERT_EQ(note()->fileName(), path);
+    note()->editor()->insertPlainText(QStringLiteral("at the "));
+    m_window->RequestExit();
+    ASSERT_TRUE(m_window->closingDone());
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".tmp")));
+    QTextDocument onDisk;
+    ASSERT_TRUE(LoadRvf(readAll(path), onDisk).loaded());
+    EXPECT_EQ(onDisk.toPlainText(), QStringLiteral("at the end"));
+}

@@ -72,6 +72,7 @@ TMyNote *NoteTabs::addTab()
     auto *note = new TMyNote(page);
     note->setRulerWanted(m_rulerWanted);
     note->setStartupCompleted(m_startupCompleted);
+    note->setWordWrap(m_wordWrap);
     connect(note, &TMyNote::modificationChanged, this, &NoteTabs::activeNoteChanged);
     connect(note, &TMyNote::tabDisplayChanged, this, &NoteTabs::activeNoteChanged);
     return note;
@@ -95,8 +96,10 @@ bool NoteTabs::openFile(const QString &path)
         note = createFirstTab();
     saveActive();
     const bool opened = note->OpenFile(path);
-    if (opened)
+    if (opened) {
         note->MoveCaretToStart();
+        emit noteOpened();
+    }
     emit activeNoteChanged();
     return opened;
 }
@@ -162,6 +165,13 @@ void NoteTabs::setRulerWanted(bool wanted)
     m_rulerWanted = wanted;
     for (int i = 0; i < count(); ++i)
         noteAt(i)->setRulerWanted(wanted);
+}
+
+void NoteTabs::setWordWrap(bool wrap)
+{
+    m_wordWrap = wrap;
+    for (int i = 0; i < count(); ++i)
+        noteAt(i)->setWordWrap(wrap);
 }
 
 void NoteTabs::setStartupCompleted(bool completed)

@@ -54,6 +54,8 @@ public:
     void applyAppearance();
     void setRulerWanted(bool wanted);
     void setStartupCompleted(bool completed);
+    // Word wrap of every note (the View menu's switch).
+    void setWordWrap(bool wrap);
 
     // A main-window command on the active note; false when it did not run.
     bool runCommand(NoteCommand command);
@@ -61,6 +63,8 @@ public:
 signals:
     // The active note changed, or its kind, state or modified flag did.
     void activeNoteChanged();
+    // A file was loaded into the active tab.
+    void noteOpened();
 
 private:
     TMyNote *addTab();
@@ -68,6 +72,7 @@ private:
     QPointer<QTabWidget> m_tabs;
     bool m_rulerWanted = true;
     bool m_startupCompleted = false;
+    bool m_wordWrap = true;
 };
 
 } // namespace ov

@@ -52,7 +52,12 @@ void TextNoteView::updateRuler()
 
 void TextNoteView::setWordWrap(bool wrap)
 {
-    m_editor->setLineWrapMode(wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+    // Wrapping at the printer margin (a fixed width) is a way of wrapping
+    // too: it stays until the line-break mode changes.
+    if (!wrap)
+        m_editor->setLineWrapMode(QTextEdit::NoWrap);
+    else if (m_editor->lineWrapMode() == QTextEdit::NoWrap)
+        m_editor->setLineWrapMode(QTextEdit::WidgetWidth);
 }
 
 void TextNoteView::clear()

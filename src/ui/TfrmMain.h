@@ -27,6 +27,7 @@ class CalendarModule;
 class ContactsModule;
 class MainMenus;
 class NoteTabs;
+class TextNoteCommands;
 class NotesModule;
 class NxOutlookBar;
 class TodoModule;
@@ -154,6 +155,10 @@ private:
     // The commands that act on the current note (TfrmMainNotes.cpp).
     void wireNoteCommands();
     void wireLocationCommands();
+    // The text notes' own commands (TfrmMainTextCommands.cpp).
+    void wireTextNoteCommands();
+    void followActiveNote();
+    void updateTextNoteCommands();
     // Fills the note tree from the current notes folder (busy cursor), shows
     // the location panel and selects the first existing note.
     void refillNoteTree();
@@ -188,6 +193,7 @@ private:
     QStackedWidget *m_rightBook = nullptr;
     NotesModule *m_notes = nullptr;
     NoteTabs *m_noteTabs = nullptr;
+    TextNoteCommands *m_textCommands = nullptr;
     int m_pixelsPerInch = 96;
     QMetaObject::Connection m_screenDpiConnection;
     TodoModule *m_todo = nullptr;

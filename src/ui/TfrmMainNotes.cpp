@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QTabWidget>
 
 namespace ov {
 
@@ -76,7 +77,9 @@ void TfrmMain::wireNoteCommands()
         m_noteTabs->setRulerWanted(checked);
     });
     wireLocationCommands();
+    wireTextNoteCommands();
     connect(m_noteTabs, &NoteTabs::activeNoteChanged, this, &TfrmMain::updateNoteCommands);
+    connect(m_noteTabs->pageControl(), &QTabWidget::currentChanged, this, &TfrmMain::followActiveNote);
     connect(this, &TfrmMain::startupCompleted, m_noteTabs, [this] { m_noteTabs->setStartupCompleted(true); });
     updateNoteCommands();
 }
@@ -96,6 +99,7 @@ void TfrmMain::updateNoteCommands()
     }
     m_menus->setCommandEnabled(u"ActionSave", notes && loaded && !note->readOnly());
     m_menus->setCommandEnabled(u"mnuCloseWithoutSaving", notes && loaded && !note->tabLocked());
+    updateTextNoteCommands();
 }
 
 // Unloads the active note without saving it, asking first when it has

@@ -300,6 +300,7 @@ const QStringList kImplemented = {
     QStringLiteral("mnuDefaultNoteFolder"),
     QStringLiteral("mnuSelectNotePath"),
     QStringLiteral("mnuCloseWithoutSaving"),
+    QStringLiteral("ActionRefreshNotelist"),
     QStringLiteral("ActionReorganize"),
     QStringLiteral("ActionInsertDate"),
     QStringLiteral("ActionInsertTime"),

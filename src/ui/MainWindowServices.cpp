@@ -1,13 +1,16 @@
 #include "ui/MainWindowServices.h"
 
 #include "core/MessageBox.h"
+#include "notes/FolderIndex.h"
 #include "notes/NoteLocations.h"
+#include "notes/NoteTree.h"
 #include "organiser/PlannerSource.h"
 #include "organiser/TAdrList.h"
 #include "organiser/TAlarmList.h"
 #include "organiser/TPlanner.h"
 #include "organiser/TTodoList.h"
 #include "ui/NoteTabs.h"
+#include "ui/NoteTreeView.h"
 
 namespace ov {
 
@@ -143,8 +146,16 @@ void MainWindowServices::createFirstTab()
     if (m_noteTabs)
         m_noteTabs->createFirstTab();
 }
-void MainWindowServices::fillNoteTree(const QString &)
-{ }
+void MainWindowServices::fillNoteTree(const QString &notesFolder)
+{
+    if (m_treeModel)
+        FillNoteTree(*m_treeModel, notesFolder, NoteTreeFillOptionsFromSettings());
+}
+void MainWindowServices::selectFirstExistingNote()
+{
+    if (m_treeModel && m_treeView)
+        m_treeView->selectEntry(FirstExistingNote(*m_treeModel));
+}
 void MainWindowServices::applyListFonts()
 { }
 void MainWindowServices::applyNoteColours()
@@ -168,7 +179,14 @@ bool MainWindowServices::openNoteFile(const QString &path, bool)
     return m_noteTabs && m_noteTabs->openFile(path);
 }
 void MainWindowServices::openFirstNote()
-{ }
+{
+    if (!m_treeModel || !m_treeView)
+        return;
+    const QModelIndex first = FirstExistingNote(*m_treeModel);
+    m_treeView->selectEntry(first);
+    if (first.isValid())
+        openNoteFile(FilePathOf(*m_treeModel, first), false);
+}
 void MainWindowServices::focusEditor()
 {
     if (m_noteTabs)
@@ -185,7 +203,10 @@ bool MainWindowServices::saveAndCloseNotes(bool closeEncrypted, const QStringLis
 void MainWindowServices::refreshTabDisplay()
 { }
 void MainWindowServices::saveFolderIndex()
-{ }
+{
+    if (m_treeModel)
+        SaveFolderIndex(*m_treeModel, FolderIndexOptionsFromSettings());
+}
 void MainWindowServices::closeAllTabs()
 { }
 void MainWindowServices::closeActiveNote()

@@ -8,6 +8,8 @@
 namespace ov {
 
 class NoteTabs;
+class NoteTreeModel;
+class NoteTreeView;
 class PlannerSource;
 class TAdrList;
 class TAlarmList;
@@ -76,6 +78,15 @@ public:
     // The page control of the open notes, once the notes page is built.
     void attachNoteTabs(NoteTabs *tabs) { m_noteTabs = tabs; }
     NoteTabs *noteTabs() const { return m_noteTabs; }
+    // The note tree `vtNotes` and its model.
+    void attachNoteTree(NoteTreeModel *model, NoteTreeView *view)
+    {
+        m_treeModel = model;
+        m_treeView = view;
+    }
+    // Selects the first note of the tree's top level whose file exists;
+    // nothing is opened.
+    void selectFirstExistingNote();
     // The first tab with an empty note.
     virtual void createFirstTab();
     // Clears the tree, closes the active tab's note and fills the tree from
@@ -144,6 +155,8 @@ public:
 
 private:
     NoteTabs *m_noteTabs = nullptr;
+    NoteTreeModel *m_treeModel = nullptr;
+    NoteTreeView *m_treeView = nullptr;
     // A store is written back only after its file was read: saving a store
     // that was never loaded (closing during start-up) would replace the
     // user's file with an empty one.

@@ -8,6 +8,7 @@
 #include "documents/NoteFile.h"
 #include "documents/Rtf.h"
 #include "documents/Rvf.h"
+#include "ui/NoteKindIcon.h"
 #include "ui/NoteRuler.h"
 #include "ui/NoteTextEdit.h"
 #include "ui/TdlgPassword.h"
@@ -62,21 +63,19 @@ TabIcon TabIconOf(int entryType, const QString &path, bool locked)
 
 QIcon TabIconImage(TabIcon icon)
 {
+    // The note kinds show the same icons as in the note tree.
     QStyle *style = QApplication::style();
     switch (icon) {
     case TabIcon::None:
         return {};
     case TabIcon::Text:
-        return style->standardIcon(QStyle::SP_FileIcon);
+        return NoteKindIcon(etText);
     case TabIcon::Encrypted:
-        return QIcon::fromTheme(
-            QStringLiteral("document-encrypted"), style->standardIcon(QStyle::SP_DriveHDIcon));
+        return NoteKindIcon(etEncrypted);
     case TabIcon::Spreadsheet:
-        return QIcon::fromTheme(
-            QStringLiteral("x-office-spreadsheet"), style->standardIcon(QStyle::SP_FileDialogDetailedView));
+        return NoteKindIcon(etSpreadsheet);
     case TabIcon::Diagram:
-        return QIcon::fromTheme(
-            QStringLiteral("x-office-drawing"), style->standardIcon(QStyle::SP_DesktopIcon));
+        return NoteKindIcon(etDiagram);
     case TabIcon::Lock:
         return QIcon::fromTheme(
             QStringLiteral("object-locked"), style->standardIcon(QStyle::SP_MessageBoxWarning));

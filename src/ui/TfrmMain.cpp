@@ -2,6 +2,7 @@
 
 #include "core/AppInfo.h"
 #include "core/Settings.h"
+#include "notes/NoteTreeModel.h"
 #include "platform/GlobalHotKey.h"
 #include "platform/WorkingSet.h"
 #include "ui/CalendarModule.h"
@@ -9,6 +10,7 @@
 #include "ui/MainMenus.h"
 #include "ui/MainWindowServices.h"
 #include "ui/NoteTabs.h"
+#include "ui/NoteTreeView.h"
 #include "ui/NotesModule.h"
 #include "ui/NxOutlookBar.h"
 #include "ui/TdlgLanguage.h"
@@ -136,6 +138,11 @@ void TfrmMain::buildFrame()
         m->buildPages(leftPage(m->module()), rightPage(m->module()));
     m_noteTabs = new NoteTabs(m_notes->tabsPage(), this);
     m_services->attachNoteTabs(m_noteTabs);
+    m_noteTreeModel = new NoteTreeModel(this);
+    m_noteTree = new NoteTreeView(m_notes->treePage());
+    m_noteTree->setModel(m_noteTreeModel);
+    m_notes->treePage()->layout()->addWidget(m_noteTree);
+    m_services->attachNoteTree(m_noteTreeModel, m_noteTree);
 
     QStyle *st = style();
     m_navBar->addItem(st->standardIcon(QStyle::SP_FileDialogContentsView), QString());

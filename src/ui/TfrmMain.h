@@ -28,6 +28,8 @@ class ContactsModule;
 class MainMenus;
 class NoteTabs;
 class TextNoteCommands;
+class NoteTreeModel;
+class NoteTreeView;
 class NotesModule;
 class NxOutlookBar;
 class TodoModule;
@@ -132,6 +134,8 @@ public:
     QWidget *toolbarDock() const { return m_toolbarDock; }
     NotesModule *notesModule() const { return m_notes; }
     NoteTabs *noteTabs() const { return m_noteTabs; }
+    NoteTreeView *noteTree() const { return m_noteTree; }
+    NoteTreeModel *noteTreeModel() const { return m_noteTreeModel; }
     MainMenus *menus() const { return m_menus.get(); }
     platform::GlobalHotKey *hotKey() const { return m_hotKey; }
     QSplitter *splitter() const { return m_splitter; }
@@ -155,6 +159,9 @@ private:
     // The commands that act on the current note (TfrmMainNotes.cpp).
     void wireNoteCommands();
     void wireLocationCommands();
+    void wireNoteTree();
+    // F5 in the Notes module: the tree filled again from the disk.
+    void RefreshNoteTree();
     // The text notes' own commands (TfrmMainTextCommands.cpp).
     void wireTextNoteCommands();
     void followActiveNote();
@@ -194,6 +201,8 @@ private:
     NotesModule *m_notes = nullptr;
     NoteTabs *m_noteTabs = nullptr;
     TextNoteCommands *m_textCommands = nullptr;
+    NoteTreeModel *m_noteTreeModel = nullptr;
+    NoteTreeView *m_noteTree = nullptr;
     int m_pixelsPerInch = 96;
     QMetaObject::Connection m_screenDpiConnection;
     TodoModule *m_todo = nullptr;

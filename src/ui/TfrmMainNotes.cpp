@@ -4,10 +4,13 @@
 #include "core/MessageBox.h"
 #include "core/Settings.h"
 #include "notes/NoteLocations.h"
+#include "notes/NoteTree.h"
+#include "notes/NoteTreeModel.h"
 #include "ui/MainMenus.h"
 #include "ui/NoteLocationMenus.h"
 #include "ui/NoteLocationPanel.h"
 #include "ui/NoteTabs.h"
+#include "ui/NoteTreeView.h"
 #include "ui/NotesModule.h"
 #include "ui/TMyNote.h"
 #include "ui/TdlgNoteFolderPaths.h"
@@ -77,6 +80,7 @@ void TfrmMain::wireNoteCommands()
         m_noteTabs->setRulerWanted(checked);
     });
     wireLocationCommands();
+    wireNoteTree();
     wireTextNoteCommands();
     connect(m_noteTabs, &NoteTabs::activeNoteChanged, this, &TfrmMain::updateNoteCommands);
     connect(m_noteTabs->pageControl(), &QTabWidget::currentChanged, this, &TfrmMain::followActiveNote);
@@ -144,7 +148,31 @@ void TfrmMain::refillNoteTree()
         m_services->fillNoteTree(Settings().notesFolder);
     }
     m_notes->locationPanel()->updateLocation(Settings().notesFolder, Settings().defaultNotesFolder);
-    m_services->openFirstNote();
+    m_services->selectFirstExistingNote();
+}
+
+// --- note tree ------------------------------------------------------------------
+
+void TfrmMain::wireNoteTree()
+{
+    connect(m_noteTree, &NoteTreeView::openRequested, this, [this](bool newTab) {
+        OpenSelectedNote(*m_noteTreeModel, m_noteTree->selectedEntry(), newTab,
+            [this](const QString &path, bool inNewTab) { return m_services->openNoteFile(path, inNewTab); });
+    });
+    // A dragged note is moved on disk: its unsaved text goes first.
+    connect(m_noteTree, &NoteTreeView::dragStarting, this, [this] { m_noteTabs->saveActive(); });
+    m_noteTree->setDragAndDropEnabled(Settings().enableDragAndDrop);
+    m_menus->wire(u"ActionRefreshNotelist", this, [this] { RefreshNoteTree(); });
+}
+
+void TfrmMain::RefreshNoteTree()
+{
+    if (m_module != Module::Notes)
+        return;
+    m_notes->showNoteTreePage();
+    const BusyCursorGuard busy;
+    m_services->fillNoteTree(Settings().notesFolder);
+    m_notes->locationPanel()->updateLocation(Settings().notesFolder, Settings().defaultNotesFolder);
 }
 
 void TfrmMain::SwitchToLocation(int index, bool fromMainMenu)

@@ -64,7 +64,12 @@ public:
         if (realNotes)
             MainWindowServices::createFirstTab();
     }
-    void fillNoteTree(const QString &folder) override { add(QStringLiteral("fillNoteTree ") + folder); }
+    void fillNoteTree(const QString &folder) override
+    {
+        add(QStringLiteral("fillNoteTree ") + folder);
+        if (realNotes)
+            MainWindowServices::fillNoteTree(folder);
+    }
     bool reopenTabFile() override { return add("reopenTabFile"), reopenOpensNotes; }
     void writeTabFile() override { add("writeTabFile"); }
     bool isNoteOpen(const QString &) override { return noteAlreadyOpen; }
@@ -74,7 +79,12 @@ public:
                 .arg(path, inNewTab ? QStringLiteral("new") : QStringLiteral("active")));
         return realNotes ? MainWindowServices::openNoteFile(path, inNewTab) : true;
     }
-    void openFirstNote() override { add("openFirstNote"); }
+    void openFirstNote() override
+    {
+        add("openFirstNote");
+        if (realNotes)
+            MainWindowServices::openFirstNote();
+    }
     QStringList markedLocationFolders() override { return add("markedLocationFolders"), marked; }
     bool saveAndCloseNotes(bool closeEncrypted, const QStringList &folders) override
     {

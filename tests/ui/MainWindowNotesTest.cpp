@@ -1,13 +1,16 @@
 #include "MainWindowHarness.h"
 #include "documents/Rvf.h"
+#include "notes/NoteTreeModel.h"
 #include "support/TestFiles.h"
 #include "ui/MainMenus.h"
 #include "ui/NoteTabs.h"
 #include "ui/NoteTextEdit.h"
+#include "ui/NoteTreeView.h"
 #include "ui/TMyNote.h"
 #include "utilities/Translation.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFileInfo>
 #include <QTextDocument>
 
@@ -94,4 +97,35 @@ TEST_F(MainWindowNotes, closingTheProgramSavesTheNoteAndFreesItsLock)
     QTextDocument onDisk;
     ASSERT_TRUE(LoadRvf(readAll(path), onDisk).loaded());
     EXPECT_EQ(onDisk.toPlainText(), QStringLiteral("at the end"));
+}
+
+TEST_F(MainWindowNotes, noteTreeShowsTheNotesFolderAndOpensItsFirstNote)
+{
+    ASSERT_TRUE(create());
+    const QString folder = Settings().notesFolder;
+    ASSERT_FALSE(folder.isEmpty());
+    QDir().mkpath(folder + QStringLiteral("/Projects"));
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("alpha"));
+    writeAll(folder + QStringLiteral("/Beta.rvf"), SaveRvf(doc));
+    writeAll(folder + QStringLiteral("/alpha.rvf"), SaveRvf(doc));
+    writeAll(folder + QStringLiteral("/alpha.rvf_bak"), "old");
+    m_window->show();
+    QCoreApplication::processEvents();
+
+    action("ActionRefreshNotelist")->trigger();
+    NoteTreeModel *model = m_window->noteTreeModel();
+    const QModelIndex root = model->rootIndex();
+    QStringList names;
+    for (int row = 0; row < model->rowCount(root); ++row)
+        names << model->index(row, 0, root).data().toString();
+    // The first start copied the example note too.
+    EXPECT_EQ(names,
+        QStringList({ QStringLiteral("Projects"), QStringLiteral("alpha"), QStringLiteral("Beta"),
+            QStringLiteral("Hello") }));
+
+    m_window->services().openFirstNote();
+    ASSERT_TRUE(note());
+    EXPECT_EQ(note()->fileName(), folder + QStringLiteral("/alpha.rvf"));
+    EXPECT_EQ(m_window->noteTree()->selectedEntry(), model->index(1, 0, root));
 }

@@ -301,6 +301,8 @@ const QStringList kImplemented = {
     QStringLiteral("mnuSelectNotePath"),
     QStringLiteral("mnuCloseWithoutSaving"),
     QStringLiteral("ActionRefreshNotelist"),
+    QStringLiteral("mnuFileEncrypt"),
+    QStringLiteral("mnuFileDecrypt"),
     QStringLiteral("ActionReorganize"),
     QStringLiteral("ActionInsertDate"),
     QStringLiteral("ActionInsertTime"),

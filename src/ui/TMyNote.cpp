@@ -372,6 +372,17 @@ bool TMyNote::loadPlainData(const QByteArray &plain)
     return LoadRvf(plain, *doc).loaded();
 }
 
+bool TMyNote::relocate(const QString &newPath)
+{
+    auto lock = std::make_unique<TMyLockFile>();
+    if (!lock->Acquire(NoteLockFileName(newPath)))
+        return false;
+    std::swap(m_lockFile, lock);
+    lock->Release(true);
+    m_fileName = newPath;
+    return true;
+}
+
 void TMyNote::setIconType(int entryType)
 {
     if (!m_fileName.isEmpty())

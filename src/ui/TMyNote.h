@@ -84,7 +84,9 @@ public:
     // Encrypting and decrypting keep the document and change only the
     // password that Save writes with.
     void setPassword(const QString &password) { m_password = password; }
-    void setFileName(const QString &path) { m_fileName = path; }
+    // The loaded note is to be kept under another path (its lock moves
+    // along). False when the new path's lock cannot be had.
+    bool relocate(const QString &newPath);
     void setIconType(int entryType);
     void setModified(bool modified);
 
@@ -98,6 +100,8 @@ public:
     TextNoteView *textView() const { return m_text; }
     QString fileName() const { return m_fileName; }
     bool hasPassword() const { return !m_password.isEmpty(); }
+    // Exact comparison, letter case counts.
+    bool passwordMatches(const QString &typed) const { return !m_password.isEmpty() && typed == m_password; }
     NoteKind kind() const { return m_kind; }
     bool inClips() const { return m_inClips; }
     bool tabLocked() const { return m_tabLocked; }

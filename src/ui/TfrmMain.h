@@ -10,6 +10,7 @@
 
 #include <QDateTime>
 #include <QMainWindow>
+#include <QModelIndex>
 #include <QStringList>
 #include <memory>
 
@@ -99,6 +100,10 @@ public:
     void SwitchToDefaultLocation(bool fromMainMenu);
     void ShowLocationsDialog();
     void CloseWithoutSaving();
+    // The active text note becomes an encrypted note and back
+    // (TfrmMainEncryption.cpp).
+    void EncryptNote();
+    void DecryptNote();
     Module currentModule() const { return m_module; }
     void SetNavigationBarVisible(bool visible);
     bool isNavigationBarVisible() const;
@@ -160,6 +165,8 @@ private:
     void wireNoteCommands();
     void wireLocationCommands();
     void wireNoteTree();
+    QModelIndex encryptionTarget(int entryType) const;
+    void changeNoteEncryption(const QModelIndex &entry, const QString &password, int newType);
     // F5 in the Notes module: the tree filled again from the disk.
     void RefreshNoteTree();
     // The text notes' own commands (TfrmMainTextCommands.cpp).

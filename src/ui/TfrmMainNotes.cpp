@@ -163,6 +163,8 @@ void TfrmMain::wireNoteTree()
     connect(m_noteTree, &NoteTreeView::dragStarting, this, [this] { m_noteTabs->saveActive(); });
     m_noteTree->setDragAndDropEnabled(Settings().enableDragAndDrop);
     m_menus->wire(u"ActionRefreshNotelist", this, [this] { RefreshNoteTree(); });
+    m_menus->wire(u"mnuFileEncrypt", this, [this] { EncryptNote(); });
+    m_menus->wire(u"mnuFileDecrypt", this, [this] { DecryptNote(); });
 }
 
 void TfrmMain::RefreshNoteTree()

@@ -129,3 +129,47 @@ TEST_F(MainWindowNotes, noteTreeShowsTheNotesFolderAndOpensItsFirstNote)
     EXPECT_EQ(note()->fileName(), folder + QStringLiteral("/alpha.rvf"));
     EXPECT_EQ(m_window->noteTree()->selectedEntry(), model->index(1, 0, root));
 }
+
+TEST_F(MainWindowNotes, encryptingANoteLeavesNoPlainCopyAndDecryptingNeedsItsPassword)
+{
+    ASSERT_TRUE(create());
+    const QString folder = Settings().notesFolder;
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("my PIN is 1234"));
+    const QString plain = folder + QStringLiteral("/Secret.rvf");
+    writeAll(plain, SaveRvf(doc));
+    writeAll(plain + QStringLiteral("_bak"), SaveRvf(doc));
+    m_window->show();
+    QCoreApplication::processEvents();
+    action("ActionRefreshNotelist")->trigger();
+    ASSERT_TRUE(m_window->services().openNoteFile(plain, false));
+
+    QStringList answers { QStringLiteral("pw"), QStringLiteral("PW"), QStringLiteral("pw") };
+    TMyNote::setPasswordAsker([&](QWidget *, bool) -> std::optional<QString> {
+        return answers.isEmpty() ? std::nullopt : std::optional<QString>(answers.takeFirst());
+    });
+    action("mnuFileEncrypt")->trigger();
+    const QString encrypted = folder + QStringLiteral("/Secret.rvfenc");
+    EXPECT_EQ(note()->fileName(), encrypted);
+    EXPECT_TRUE(note()->hasPassword());
+    EXPECT_FALSE(QFileInfo::exists(plain));
+    EXPECT_FALSE(QFileInfo::exists(plain + QStringLiteral("_bak")));
+    EXPECT_FALSE(QFileInfo::exists(plain + QStringLiteral(".tmp")));
+    EXPECT_TRUE(QFileInfo::exists(encrypted + QStringLiteral(".tmp")));
+    EXPECT_TRUE(QFileInfo::exists(encrypted + QStringLiteral("_bak")));
+    EXPECT_FALSE(readAll(encrypted).contains("1234"));
+    const QModelIndex selected = m_window->noteTree()->selectedEntry();
+    EXPECT_EQ(m_window->noteTreeModel()->entry(selected)->kind, int(etEncrypted));
+
+    // The wrong letter case changes nothing; the right password decrypts.
+    action("mnuFileDecrypt")->trigger();
+    EXPECT_EQ(note()->fileName(), encrypted);
+    action("mnuFileDecrypt")->trigger();
+    EXPECT_EQ(note()->fileName(), plain);
+    EXPECT_FALSE(note()->hasPassword());
+    EXPECT_FALSE(QFileInfo::exists(encrypted));
+    QTextDocument back;
+    ASSERT_TRUE(LoadRvf(readAll(plain), back).loaded());
+    EXPECT_EQ(back.toPlainText(), QStringLiteral("my PIN is 1234"));
+    TMyNote::setPasswordAsker({});
+}

@@ -2,6 +2,7 @@
 
 #include "core/Crc32.h"
 #include "core/FileOps.h"
+#include "core/HexDigit.h"
 #include "core/TextCodec.h"
 #include "documents/Blowfish.h"
 
@@ -66,17 +67,6 @@ private:
     QByteArray m_bytes;
 };
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 QByteArray PrepareKey(QByteArrayView key)
 {
     QByteArray k(key.data(), qMin<qsizetype>(key.size(), Blowfish::kMaxKeySize));
@@ -95,7 +85,7 @@ std::optional<QByteArray> DecryptTextChecked(QByteArrayView bytes, QByteArrayVie
         return std::nullopt;
     quint64 length = 0;
     for (int i = 0; i < 8; ++i) {
-        const int digit = HexValue(framed.bytes().at(i));
+        const int digit = HexDigitValue(framed.bytes().at(i));
         if (digit < 0)
             return std::nullopt;
         length = length * 16 + quint64(digit);
@@ -172,8 +162,8 @@ std::optional<QByteArray> HexField(QByteArrayView line, QByteArrayView name, qsi
         const char lo = line.at(name.size() + 2 * i + 1);
         if ((hi >= 'A' && hi <= 'F') || (lo >= 'A' && lo <= 'F'))
             return std::nullopt;
-        const int h = HexValue(hi);
-        const int l = HexValue(lo);
+        const int h = HexDigitValue(hi);
+        const int l = HexDigitValue(lo);
         if (h < 0 || l < 0)
             return std::nullopt;
         out[i] = char(h * 16 + l);
@@ -380,8 +370,8 @@ QByteArray UnscrambleFromHex(QByteArrayView text, QByteArrayView keyText)
     const qsizetype pairs = text.size() / 2;
     QByteArray out(pairs, '\0');
     for (qsizetype k = 0; k < pairs; ++k) {
-        const int hi = HexValue(text[2 * k]);
-        const int lo = HexValue(text[2 * k + 1]);
+        const int hi = HexDigitValue(text[2 * k]);
+        const int lo = HexDigitValue(text[2 * k + 1]);
         uchar b = (hi < 0 || lo < 0) ? uchar(32) : uchar(hi * 16 + lo);
         if (!keyText.isEmpty())
             b ^= uchar(keyText[k % keyText.size()]);

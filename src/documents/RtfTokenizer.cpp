@@ -1,5 +1,7 @@
 #include "documents/RtfTokenizer.h"
 
+#include "core/HexDigit.h"
+
 #include <climits>
 
 namespace ov {
@@ -16,17 +18,6 @@ bool IsLetter(char c)
 bool IsDigit(char c)
 {
     return c >= '0' && c <= '9';
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -105,8 +96,8 @@ RtfToken RtfTokenizer::next()
     }
     ++m_pos;
     if (s == '\'') {
-        const int hi = m_pos < n ? HexValue(m_bytes[m_pos]) : -1;
-        const int lo = m_pos + 1 < n ? HexValue(m_bytes[m_pos + 1]) : -1;
+        const int hi = m_pos < n ? HexDigitValue(m_bytes[m_pos]) : -1;
+        const int lo = m_pos + 1 < n ? HexDigitValue(m_bytes[m_pos + 1]) : -1;
         if (hi < 0 || lo < 0) {
             // Not a hex escape after all: an unknown symbol, which readers
             // ignore; the bytes that follow are read as they are.

@@ -2,6 +2,7 @@
 
 #include "core/Crc32.h"
 #include "core/FileOps.h"
+#include "core/HexDigit.h"
 #include "documents/Rvf.h"
 
 #include <QFile>
@@ -23,17 +24,6 @@ bool IsDigits(QByteArrayView s)
             return false;
     }
     return true;
-}
-
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
 }
 
 // One line from pos (without "\n"); nothing when no line end follows within
@@ -135,7 +125,7 @@ std::optional<RvfSectionHeader> ParseRvfSectionLine(QByteArrayView line)
     h.name = name.toByteArray();
     h.length = length.toLongLong();
     for (char c : crc) {
-        const int v = HexValue(c);
+        const int v = HexDigitValue(c);
         if (v < 0)
             return std::nullopt;
         h.crc = (h.crc << 4) | quint32(v);

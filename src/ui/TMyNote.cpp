@@ -21,11 +21,21 @@
 #include <QStyle>
 #include <QTabWidget>
 
+#include <algorithm>
+
 namespace ov {
 
 namespace {
 
 const QColor kReadOnlyColor(255, 208, 208);
+
+// A password is overwritten before its memory is given back.
+void WipePassword(QString &password)
+{
+    if (!password.isEmpty())
+        std::fill(password.begin(), password.end(), QChar(u'\0'));
+    password.clear();
+}
 
 TMyNote::PasswordAsker &passwordAsker()
 {
@@ -121,6 +131,7 @@ TMyNote::TMyNote(QWidget *tab)
 
 TMyNote::~TMyNote()
 {
+    WipePassword(m_password);
     for (auto &v : m_views)
         v.reset();
     m_lockFile->Release(true);
@@ -245,7 +256,7 @@ bool TMyNote::OpenFile(const QString &path)
     std::swap(m_lockFile, lock);
     lock->Release(true);
     m_kind = nkNone;
-    m_password.clear();
+    WipePassword(m_password);
 
     bool loaded = false;
     if (entryType == etText) {
@@ -372,6 +383,12 @@ bool TMyNote::loadPlainData(const QByteArray &plain)
     return LoadRvf(plain, *doc).loaded();
 }
 
+void TMyNote::setPassword(const QString &password)
+{
+    WipePassword(m_password);
+    m_password = password;
+}
+
 bool TMyNote::relocate(const QString &newPath)
 {
     auto lock = std::make_unique<TMyLockFile>();
@@ -458,7 +475,7 @@ void TMyNote::CloseNote()
 {
     m_lockFile->Release(true);
     m_fileName.clear();
-    m_password.clear();
+    WipePassword(m_password);
     for (auto &v : m_views) {
         if (v && v.get() != m_text)
             v->clear();

@@ -83,7 +83,7 @@ public:
 
     // Encrypting and decrypting keep the document and change only the
     // password that Save writes with.
-    void setPassword(const QString &password) { m_password = password; }
+    void setPassword(const QString &password);
     // The loaded note is to be kept under another path (its lock moves
     // along). False when the new path's lock cannot be had.
     bool relocate(const QString &newPath);

@@ -103,6 +103,8 @@ public:
     // The active text note becomes an encrypted note and back
     // (TfrmMainEncryption.cpp).
     void EncryptNote();
+    // F12, Ctrl+F12, Ctrl+Shift+F12: the favourite note 1, 2 or 3.
+    void SelectFavouriteNote(int number);
     void DecryptNote();
     Module currentModule() const { return m_module; }
     void SetNavigationBarVisible(bool visible);

@@ -6,6 +6,7 @@
 #include "notes/NoteLocations.h"
 #include "notes/NoteTree.h"
 #include "notes/NoteTreeModel.h"
+#include "ui/FavouriteNotes.h"
 #include "ui/MainMenus.h"
 #include "ui/NoteLocationMenus.h"
 #include "ui/NoteLocationPanel.h"
@@ -164,7 +165,54 @@ void TfrmMain::wireNoteTree()
     m_noteTree->setDragAndDropEnabled(Settings().enableDragAndDrop);
     m_menus->wire(u"ActionRefreshNotelist", this, [this] { RefreshNoteTree(); });
     m_menus->wire(u"mnuFileEncrypt", this, [this] { EncryptNote(); });
+    for (int n = 1; n <= 3; ++n)
+        m_menus->wire(
+            QStringLiteral("ActionSelectFavNote%1").arg(n), this, [this, n] { SelectFavouriteNote(n); });
     m_menus->wire(u"mnuFileDecrypt", this, [this] { DecryptNote(); });
+}
+
+namespace {
+
+// The favourite-note lookup over the note tree's top level.
+class TreeFavourites : public FavouriteNoteTree
+{
+public:
+    TreeFavourites(NoteTreeModel &model, NoteTreeView &view, std::function<void(const QString &)> open)
+        : m_model(model)
+        , m_view(view)
+        , m_open(std::move(open))
+    { }
+    bool hasRoot() const override { return m_model.hasTree(); }
+    int topLevelCount() const override { return m_model.rowCount(m_model.rootIndex()); }
+    bool isFolder(int index) const override { return m_model.isFolder(at(index)); }
+    QString name(int index) const override { return m_model.entry(at(index))->name; }
+    void collapse(int index) override { m_view.collapse(at(index)); }
+    void openNote(int index) override
+    {
+        m_view.selectEntry(at(index));
+        m_view.scrollTo(at(index));
+        m_open(FilePathOf(m_model, at(index)));
+    }
+
+private:
+    QModelIndex at(int index) const { return m_model.index(index, 0, m_model.rootIndex()); }
+    NoteTreeModel &m_model;
+    NoteTreeView &m_view;
+    std::function<void(const QString &)> m_open;
+};
+
+} // namespace
+
+void TfrmMain::SelectFavouriteNote(int number)
+{
+    SwitchModule(Module::Notes);
+    TreeFavourites tree(*m_noteTreeModel, *m_noteTree, [this](const QString &path) {
+        m_noteTabs->saveActive();
+        m_services->openNoteFile(path, false);
+        ShowNoteTreePage();
+        FocusEditor();
+    });
+    ov::SelectFavouriteNote(tree, Settings().favNotes.at(number - 1));
 }
 
 void TfrmMain::RefreshNoteTree()

@@ -173,3 +173,26 @@ TEST_F(MainWindowNotes, encryptingANoteLeavesNoPlainCopyAndDecryptingNeedsItsPas
     EXPECT_EQ(back.toPlainText(), QStringLiteral("my PIN is 1234"));
     TMyNote::setPasswordAsker({});
 }
+
+TEST_F(MainWindowNotes, favouriteKeyOpensTheTopLevelNoteOfThatName)
+{
+    ASSERT_TRUE(create());
+    const QString folder = Settings().notesFolder;
+    QDir().mkpath(folder + QStringLiteral("/Sub"));
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("fav"));
+    writeAll(folder + QStringLiteral("/Sub/Diary.rvf"), SaveRvf(doc));
+    writeAll(folder + QStringLiteral("/Shopping.rvf"), SaveRvf(doc));
+    m_window->show();
+    QCoreApplication::processEvents();
+    action("ActionRefreshNotelist")->trigger();
+
+    Settings().favNotes = { QStringLiteral("shopping"), QStringLiteral("Diary"), QString() };
+    action("ActionSelectFavNote1")->trigger();
+    ASSERT_TRUE(note());
+    EXPECT_EQ(note()->fileName(), folder + QStringLiteral("/Shopping.rvf"));
+    // Notes in subfolders are no favourites.
+    action("ActionSelectFavNote2")->trigger();
+    EXPECT_EQ(note()->fileName(), folder + QStringLiteral("/Shopping.rvf"));
+    EXPECT_EQ(m_prompter.texts(), QStringList({ GetText(2182) }));
+}

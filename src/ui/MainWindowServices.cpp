@@ -1,6 +1,7 @@
 #include "ui/MainWindowServices.h"
 
 #include "core/MessageBox.h"
+#include "core/Settings.h"
 #include "notes/FolderIndex.h"
 #include "notes/NoteLocations.h"
 #include "notes/NoteTree.h"
@@ -11,6 +12,7 @@
 #include "organiser/TTodoList.h"
 #include "ui/NoteTabs.h"
 #include "ui/NoteTreeView.h"
+#include "utilities/SpellChecker.h"
 
 namespace ov {
 
@@ -242,7 +244,9 @@ void MainWindowServices::directErrorLog(const QString &)
 void MainWindowServices::announceProgramEnd()
 { }
 void MainWindowServices::configureSpelling()
-{ }
+{
+    ConfigureSpelling(Settings().language, Settings().configFolder);
+}
 void MainWindowServices::deleteOldAutoBackups()
 { }
 void MainWindowServices::showHiddenProgressWindow()

@@ -4,12 +4,17 @@
 #include "core/Settings.h"
 #include "ui/MainMenus.h"
 #include "ui/NoteRuler.h"
-#include "ui/NoteTextEdit.h"
 #include "ui/NoteTabs.h"
+#include "ui/NoteTextEdit.h"
+#include "ui/SpellHighlighter.h"
+#include "ui/SpellingMenu.h"
 #include "ui/TMyNote.h"
+#include "ui/TdlgSpellCheck.h"
+#include "ui/TdlgSpellOptions.h"
 #include "ui/TextNoteCommands.h"
 #include "ui/TextNoteView.h"
 #include "ui/TfrmMain.h"
+#include "utilities/SpellChecker.h"
 
 #include <QAction>
 
@@ -103,6 +108,19 @@ void TfrmMain::wireTextNoteCommands()
         m.wire(QStringLiteral("mnuSetBookmark%1").arg(n), this, notes([t, n] { t->setQuickBookmark(n); }));
         m.wire(QStringLiteral("mnuGotoBookmark%1").arg(n), this, notes([t, n] { t->gotoQuickBookmark(n); }));
     }
+    m.wire(u"ActionSpellCheck", this, notes([this] {
+        if (TMyNote *note = m_noteTabs->activeNote(); note && note->kind() == nkText)
+            RunSpellCheck(note->editor());
+    }));
+    m.wire(u"ActionLiveSpelling", this, [this](bool on) {
+        TMyNote *note = m_noteTabs->activeNote();
+        const bool checking = note && note->kind() == nkText && SetLiveSpelling(note->editor(), on);
+        m_menus->action(u"ActionLiveSpelling")->setChecked(checking);
+    });
+    m.wire(u"mnuOptionSpellingCheck", this, [this] {
+        RunSpellOptionsDialog(this);
+        updateTextNoteCommands();
+    });
     connect(m_noteTabs, &NoteTabs::noteOpened, this, [this] {
         followActiveNote();
         m_textCommands->applyDefaultLineBreakMode();
@@ -133,6 +151,13 @@ void TfrmMain::updateTextNoteCommands()
     m_menus->action(u"mnuLineBreakOnPrinterMargin")->setChecked(m_textCommands->lineBreakOnPrinterMargin());
     m_menus->action(u"mnuLineBreakOnWindow")->setChecked(!m_textCommands->lineBreakOnPrinterMargin());
     TextNoteCommands::UpdateStyleActions(styleActions(*m_menus), Settings(), text);
+    // Spelling needs a dictionary; a read-only note is not checked.
+    SpellingCommandState spelling;
+    if (m_module == Module::Notes && note && !note->fileName().isEmpty())
+        spelling = SpellingCommands(note->kind(), note->readOnly(), note->editor(), Spelling());
+    m_menus->setCommandEnabled(u"ActionSpellCheck", spelling.spellCheck);
+    m_menus->setCommandEnabled(u"ActionLiveSpelling", spelling.liveSpelling);
+    m_menus->action(u"ActionLiveSpelling")->setChecked(spelling.liveSpellingChecked);
 }
 
 } // namespace ov

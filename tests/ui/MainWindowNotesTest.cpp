@@ -196,3 +196,18 @@ TEST_F(MainWindowNotes, favouriteKeyOpensTheTopLevelNoteOfThatName)
     EXPECT_EQ(note()->fileName(), folder + QStringLiteral("/Shopping.rvf"));
     EXPECT_EQ(m_prompter.texts(), QStringList({ GetText(2182) }));
 }
+
+TEST_F(MainWindowNotes, spellingCommandsFollowTheDictionaryAndTheNote)
+{
+    const QString path = writeNote(QStringLiteral("speling"));
+    startUp({ QStringLiteral("--note=") + path });
+    ASSERT_EQ(note()->fileName(), path);
+    if (!QFileInfo::exists(QStringLiteral("/usr/share/hunspell/en_US.dic")))
+        GTEST_SKIP() << "no English Hunspell dictionary installed";
+    EXPECT_TRUE(action("ActionSpellCheck")->isEnabled());
+    ASSERT_TRUE(action("ActionLiveSpelling")->isEnabled());
+    action("ActionLiveSpelling")->trigger();
+    EXPECT_TRUE(action("ActionLiveSpelling")->isChecked());
+    m_window->SwitchModule(Module::Todo);
+    EXPECT_FALSE(action("ActionSpellCheck")->isEnabled());
+}

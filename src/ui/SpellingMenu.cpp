@@ -160,7 +160,7 @@ SpellingCommandState SpellingCommands(
     SpellingCommandState state;
     const bool text = kind == nkText;
     state.liveSpellingChecked = text && IsLiveSpellingOn(textEditor);
-    if (readOnly || !checker.isAvailable())
+    if (readOnly || !checker.hasDictionary())
         return state;
     state.spellCheck = text || kind == nkSpreadsheet;
     state.liveSpelling = text;

@@ -354,6 +354,14 @@ bool SpellChecker::isAvailable() const
     return load();
 }
 
+bool SpellChecker::hasDictionary() const
+{
+    if (m_loadTried)
+        return m_dictionary != nullptr;
+    return !m_chosen.name.isEmpty() && QFileInfo(m_chosen.affPath).isReadable()
+        && QFileInfo(m_chosen.dicPath).isReadable();
+}
+
 QString SpellChecker::dictionaryName() const
 {
     return m_chosen.name;

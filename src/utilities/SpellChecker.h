@@ -82,6 +82,10 @@ public:
         const QString &languageFile, const QString &configFolder, const QStringList &dictionaryFolders);
 
     // Whether a dictionary was found and loads; loads it when not yet done.
+    // Whether a dictionary can be had, without loading it: true once one is
+    // loaded, or while the chosen one's files are there and no load failed.
+    // For enabling commands, which must not cost a dictionary load.
+    bool hasDictionary() const;
     bool isAvailable() const;
     // The chosen dictionary's name, empty when none was found.
     QString dictionaryName() const;

@@ -184,8 +184,8 @@ void MainWindowServices::openFirstNote()
 {
     if (!m_treeModel || !m_treeView)
         return;
-    const QModelIndex first = FirstExistingNote(*m_treeModel);
-    m_treeView->selectEntry(first);
+    selectFirstExistingNote();
+    const QModelIndex first = m_treeView->selectedEntry();
     if (first.isValid())
         openNoteFile(FilePathOf(*m_treeModel, first), false);
 }

@@ -175,9 +175,10 @@ private:
     void wireTextNoteCommands();
     void followActiveNote();
     void updateTextNoteCommands();
-    // Fills the note tree from the current notes folder (busy cursor), shows
-    // the location panel and selects the first existing note.
+    // Fills the note tree from the current notes folder and updates the
+    // location panel.
     void refillNoteTree();
+    void updateLocationPanel();
     void updateNoteCommands();
     void showNotesByDate();
     void runLanguageDialog();

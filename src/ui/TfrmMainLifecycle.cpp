@@ -14,8 +14,6 @@
 #include "ui/LanguageUi.h"
 #include "ui/MainMenus.h"
 #include "ui/MainWindowServices.h"
-#include "ui/NoteLocationPanel.h"
-#include "ui/NotesModule.h"
 #include "ui/NxOutlookBar.h"
 #include "ui/TfrmMain.h"
 #include "ui/TrayIcon.h"
@@ -124,8 +122,7 @@ bool TfrmMain::Create(const MainWindowContext &context)
     // 18. The notes folder of the command line, then the note tree.
     if (!m_options.notesFolder.isEmpty() && QFileInfo(m_options.notesFolder).isDir())
         s.notesFolder = m_options.notesFolder;
-    m_services->fillNoteTree(s.notesFolder);
-    m_notes->locationPanel()->updateLocation(s.notesFolder, s.defaultNotesFolder);
+    refillNoteTree();
 
     // 19. Colours.
     m_services->applyNoteColours();

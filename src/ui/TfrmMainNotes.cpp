@@ -1,6 +1,5 @@
 // The main window's commands on the current note.
 
-#include "core/BusyCursor.h"
 #include "core/MessageBox.h"
 #include "core/Settings.h"
 #include "notes/NoteLocations.h"
@@ -142,14 +141,16 @@ void TfrmMain::wireLocationCommands()
     m.wire(u"mnuSelectNotePath", this, [this] { ShowLocationsDialog(); });
 }
 
+// The fill shows the busy cursor itself.
 void TfrmMain::refillNoteTree()
 {
-    {
-        const BusyCursorGuard busy;
-        m_services->fillNoteTree(Settings().notesFolder);
-    }
+    m_services->fillNoteTree(Settings().notesFolder);
+    updateLocationPanel();
+}
+
+void TfrmMain::updateLocationPanel()
+{
     m_notes->locationPanel()->updateLocation(Settings().notesFolder, Settings().defaultNotesFolder);
-    m_services->selectFirstExistingNote();
 }
 
 // --- note tree ------------------------------------------------------------------
@@ -220,9 +221,7 @@ void TfrmMain::RefreshNoteTree()
     if (m_module != Module::Notes)
         return;
     m_notes->showNoteTreePage();
-    const BusyCursorGuard busy;
-    m_services->fillNoteTree(Settings().notesFolder);
-    m_notes->locationPanel()->updateLocation(Settings().notesFolder, Settings().defaultNotesFolder);
+    refillNoteTree();
 }
 
 void TfrmMain::SwitchToLocation(int index, bool fromMainMenu)
@@ -240,6 +239,7 @@ void TfrmMain::SwitchToLocation(int index, bool fromMainMenu)
     case NoteLocationTarget::Outcome::Found:
         Settings().notesFolder = target.folder;
         refillNoteTree();
+        m_services->selectFirstExistingNote();
         return;
     }
 }
@@ -251,13 +251,14 @@ void TfrmMain::SwitchToDefaultLocation(bool fromMainMenu)
         SwitchModule(Module::Notes);
     Settings().notesFolder = Settings().defaultNotesFolder;
     refillNoteTree();
+    m_services->selectFirstExistingNote();
 }
 
 void TfrmMain::ShowLocationsDialog()
 {
     ov::ShowLocationsDialog(this);
     // A renamed location shows its new name at once.
-    m_notes->locationPanel()->updateLocation(Settings().notesFolder, Settings().defaultNotesFolder);
+    updateLocationPanel();
 }
 
 } // namespace ov

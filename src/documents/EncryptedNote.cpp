@@ -12,6 +12,7 @@
 #include <limits>
 #include <optional>
 #include <sodium.h>
+#include <utility>
 
 namespace ov {
 
@@ -233,14 +234,53 @@ EncryptedNoteReadResult ReadLegacy(LineReader &reader, int version, const QStrin
 
 // --- version 3 -----------------------------------------------------------------
 
+} // namespace
+
+// Reaches into EncryptedNoteKey for this file only; nothing else sees the key
+// bytes.
+class EncryptedNoteKeyAccess
+{
+public:
+    // Derives the key of the password under that salt and those limits; the
+    // key is left invalid when that fails (out of memory).
+    static bool derive(EncryptedNoteKey &key, const QString &password, const QByteArray &salt,
+        quint64 opsLimit, quint64 memLimit)
+    {
+        key.clear();
+        if (!SodiumReady() || memLimit > std::numeric_limits<size_t>::max())
+            return false;
+        QByteArray bytes(crypto_aead_xchacha20poly1305_ietf_KEYBYTES, '\0');
+        const SecretBytes utf8(password.toUtf8());
+        if (crypto_pwhash(reinterpret_cast<unsigned char *>(bytes.data()), size_t(bytes.size()),
+                utf8.bytes().constData(), quint64(utf8.bytes().size()),
+                reinterpret_cast<const unsigned char *>(salt.constData()), opsLimit, size_t(memLimit),
+                crypto_pwhash_ALG_ARGON2ID13)
+            != 0) {
+            Wipe(bytes);
+            return false;
+        }
+        key.m_key = std::move(bytes);
+        key.m_salt = salt;
+        key.m_opsLimit = opsLimit;
+        key.m_memLimit = memLimit;
+        return true;
+    }
+    static const QByteArray &bytes(const EncryptedNoteKey &key) { return key.m_key; }
+    static const QByteArray &salt(const EncryptedNoteKey &key) { return key.m_salt; }
+    static quint64 opsLimit(const EncryptedNoteKey &key) { return key.m_opsLimit; }
+    static quint64 memLimit(const EncryptedNoteKey &key) { return key.m_memLimit; }
+};
+
+namespace {
+
 constexpr QByteArrayView kOpsLimitKey("opslimit=");
 constexpr QByteArrayView kMemLimitKey("memlimit=");
 constexpr QByteArrayView kSaltKey("salt=");
 constexpr QByteArrayView kNonceKey("nonce=");
 constexpr QByteArrayView kChecksum2Key("checksum2=");
 
-EncryptedNoteReadResult ReadVersion3(
-    LineReader &reader, const QString &password, const EncryptedNoteReadLimits &limits)
+EncryptedNoteReadResult ReadVersion3(LineReader &reader, const QString &password,
+    const EncryptedNoteReadLimits &limits, EncryptedNoteKey *keyOut)
 {
     EncryptedNoteReadResult result;
     result.version = kVersionWritten;
@@ -272,21 +312,10 @@ EncryptedNoteReadResult ReadVersion3(
     if (payload.size() < qsizetype(crypto_aead_xchacha20poly1305_ietf_ABYTES))
         return result;
 
-    if (!SodiumReady()) {
+    EncryptedNoteKey key;
+    if (!EncryptedNoteKeyAccess::derive(key, password, *salt, *opsLimit, *memLimit)) {
         result.status = EncryptedNoteStatus::Unreadable;
         return result;
-    }
-    SecretBytes key(QByteArray(crypto_aead_xchacha20poly1305_ietf_KEYBYTES, '\0'));
-    {
-        const SecretBytes utf8(password.toUtf8());
-        if (crypto_pwhash(reinterpret_cast<unsigned char *>(key.bytes().data()), size_t(key.bytes().size()),
-                utf8.bytes().constData(), quint64(utf8.bytes().size()),
-                reinterpret_cast<const unsigned char *>(salt->constData()), *opsLimit, size_t(*memLimit),
-                crypto_pwhash_ALG_ARGON2ID13)
-            != 0) {
-            result.status = EncryptedNoteStatus::Unreadable;
-            return result;
-        }
     }
     QByteArray plain(payload.size() - qsizetype(crypto_aead_xchacha20poly1305_ietf_ABYTES), '\0');
     unsigned long long plainSize = 0;
@@ -294,7 +323,7 @@ EncryptedNoteReadResult ReadVersion3(
             &plainSize, nullptr, reinterpret_cast<const unsigned char *>(payload.data()),
             quint64(payload.size()), reinterpret_cast<const unsigned char *>(associated.data()),
             quint64(associated.size()), reinterpret_cast<const unsigned char *>(nonce->constData()),
-            reinterpret_cast<const unsigned char *>(key.bytes().constData()))
+            reinterpret_cast<const unsigned char *>(EncryptedNoteKeyAccess::bytes(key).constData()))
         != 0) {
         result.status = EncryptedNoteStatus::WrongPassword;
         return result;
@@ -302,6 +331,8 @@ EncryptedNoteReadResult ReadVersion3(
     plain.truncate(qsizetype(plainSize));
     result.plain = std::move(plain);
     result.status = EncryptedNoteStatus::Ok;
+    if (keyOut)
+        *keyOut = std::move(key);
     return result;
 }
 
@@ -401,23 +432,28 @@ bool EncryptedNoteReadResult::isRtf() const
     return status == EncryptedNoteStatus::Ok && plain.left(5).toLower() == "{\\rtf";
 }
 
-EncryptedNoteReadResult ReadEncryptedNote(
-    QByteArrayView file, const QString &password, const EncryptedNoteReadLimits &limits)
+EncryptedNoteReadResult ReadEncryptedNote(QByteArrayView file, const QString &password,
+    const EncryptedNoteReadLimits &limits, EncryptedNoteKey *keyOut)
 {
+    if (keyOut)
+        keyOut->clear();
     LineReader reader { file };
     reader.take(); // the header line: the extension, not its text, made us read this
     const int version = VersionOf(reader.take());
     if (version == kVersionWritten)
-        return ReadVersion3(reader, password, limits);
+        return ReadVersion3(reader, password, limits, keyOut);
     return ReadLegacy(reader, version, password);
 }
 
-EncryptedNoteReadResult ReadEncryptedNoteFile(const QString &path, const QString &password)
+EncryptedNoteReadResult ReadEncryptedNoteFile(
+    const QString &path, const QString &password, EncryptedNoteKey *keyOut)
 {
+    if (keyOut)
+        keyOut->clear();
     QByteArray bytes;
     if (!ReadFileBytes(path, bytes))
         return {};
-    return ReadEncryptedNote(bytes, password);
+    return ReadEncryptedNote(bytes, password, {}, keyOut);
 }
 
 bool RestoreEncryptedNoteFromBackup(const QString &path)
@@ -433,29 +469,81 @@ bool RestoreEncryptedNoteFromBackup(const QString &path)
     return allCopied;
 }
 
-QByteArray EncodeEncryptedNote(QByteArrayView plain, const QString &password, EncryptedNoteKdfCost cost)
+// --- keys and writing ---------------------------------------------------------
+
+EncryptedNoteKey::~EncryptedNoteKey()
 {
-    if (password.isEmpty() || !SodiumReady())
-        return {};
-    const bool moderate = cost == EncryptedNoteKdfCost::Moderate;
-    const quint64 opsLimit = moderate ? crypto_pwhash_OPSLIMIT_MODERATE : crypto_pwhash_OPSLIMIT_MIN;
-    const quint64 memLimit = moderate ? crypto_pwhash_MEMLIMIT_MODERATE : crypto_pwhash_MEMLIMIT_MIN;
+    clear();
+}
 
-    QByteArray salt(crypto_pwhash_SALTBYTES, '\0');
-    QByteArray nonce(crypto_aead_xchacha20poly1305_ietf_NPUBBYTES, '\0');
-    randombytes_buf(salt.data(), size_t(salt.size()));
-    randombytes_buf(nonce.data(), size_t(nonce.size()));
+EncryptedNoteKey::EncryptedNoteKey(EncryptedNoteKey &&other) noexcept
+    : m_key(std::exchange(other.m_key, {}))
+    , m_salt(std::exchange(other.m_salt, {}))
+    , m_opsLimit(std::exchange(other.m_opsLimit, 0))
+    , m_memLimit(std::exchange(other.m_memLimit, 0))
+{ }
 
-    SecretBytes key(QByteArray(crypto_aead_xchacha20poly1305_ietf_KEYBYTES, '\0'));
-    {
-        const SecretBytes utf8(password.toUtf8());
-        if (crypto_pwhash(reinterpret_cast<unsigned char *>(key.bytes().data()), size_t(key.bytes().size()),
-                utf8.bytes().constData(), quint64(utf8.bytes().size()),
-                reinterpret_cast<const unsigned char *>(salt.constData()), opsLimit, size_t(memLimit),
-                crypto_pwhash_ALG_ARGON2ID13)
-            != 0)
-            return {};
+EncryptedNoteKey &EncryptedNoteKey::operator=(EncryptedNoteKey &&other) noexcept
+{
+    if (this != &other) {
+        clear();
+        m_key = std::exchange(other.m_key, {});
+        m_salt = std::exchange(other.m_salt, {});
+        m_opsLimit = std::exchange(other.m_opsLimit, 0);
+        m_memLimit = std::exchange(other.m_memLimit, 0);
     }
+    return *this;
+}
+
+void EncryptedNoteKey::clear()
+{
+    Wipe(m_key);
+    m_salt.clear();
+    m_opsLimit = 0;
+    m_memLimit = 0;
+}
+
+namespace {
+
+struct KdfLimits
+{
+    quint64 opsLimit;
+    quint64 memLimit;
+};
+
+KdfLimits LimitsOf(EncryptedNoteKdfCost cost)
+{
+    if (cost == EncryptedNoteKdfCost::Moderate)
+        return { crypto_pwhash_OPSLIMIT_MODERATE, crypto_pwhash_MEMLIMIT_MODERATE };
+    return { crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN };
+}
+
+} // namespace
+
+bool EncryptedNoteKey::isAtLeast(EncryptedNoteKdfCost cost) const
+{
+    const KdfLimits wanted = LimitsOf(cost);
+    return isValid() && m_opsLimit >= wanted.opsLimit && m_memLimit >= wanted.memLimit;
+}
+
+EncryptedNoteKey DeriveEncryptedNoteKey(const QString &password, EncryptedNoteKdfCost cost)
+{
+    EncryptedNoteKey key;
+    if (password.isEmpty() || !SodiumReady())
+        return key;
+    QByteArray salt(crypto_pwhash_SALTBYTES, '\0');
+    randombytes_buf(salt.data(), size_t(salt.size()));
+    const KdfLimits limits = LimitsOf(cost);
+    EncryptedNoteKeyAccess::derive(key, password, salt, limits.opsLimit, limits.memLimit);
+    return key;
+}
+
+QByteArray EncodeEncryptedNote(QByteArrayView plain, const EncryptedNoteKey &key)
+{
+    if (!key.isValid() || !SodiumReady())
+        return {};
+    QByteArray nonce(crypto_aead_xchacha20poly1305_ietf_NPUBBYTES, '\0');
+    randombytes_buf(nonce.data(), size_t(nonce.size()));
 
     QByteArray header;
     const auto addLine = [&header](QByteArrayView name, QByteArrayView value) {
@@ -463,9 +551,9 @@ QByteArray EncodeEncryptedNote(QByteArrayView plain, const QString &password, En
     };
     addLine(kEncryptedFileHeader, {});
     addLine("version=", QByteArray::number(kVersionWritten));
-    addLine(kOpsLimitKey, QByteArray::number(opsLimit));
-    addLine(kMemLimitKey, QByteArray::number(memLimit));
-    addLine(kSaltKey, LowerHex(salt));
+    addLine(kOpsLimitKey, QByteArray::number(EncryptedNoteKeyAccess::opsLimit(key)));
+    addLine(kMemLimitKey, QByteArray::number(EncryptedNoteKeyAccess::memLimit(key)));
+    addLine(kSaltKey, LowerHex(EncryptedNoteKeyAccess::salt(key)));
     addLine(kNonceKey, LowerHex(nonce));
 
     QByteArray sealed(plain.size() + qsizetype(crypto_aead_xchacha20poly1305_ietf_ABYTES), '\0');
@@ -474,7 +562,7 @@ QByteArray EncodeEncryptedNote(QByteArrayView plain, const QString &password, En
         reinterpret_cast<const unsigned char *>(plain.data()), quint64(plain.size()),
         reinterpret_cast<const unsigned char *>(header.constData()), quint64(header.size()), nullptr,
         reinterpret_cast<const unsigned char *>(nonce.constData()),
-        reinterpret_cast<const unsigned char *>(key.bytes().constData()));
+        reinterpret_cast<const unsigned char *>(EncryptedNoteKeyAccess::bytes(key).constData()));
     sealed.truncate(qsizetype(sealedSize));
 
     QByteArray file = header;
@@ -482,10 +570,20 @@ QByteArray EncodeEncryptedNote(QByteArrayView plain, const QString &password, En
     return file;
 }
 
+QByteArray EncodeEncryptedNote(QByteArrayView plain, const QString &password, EncryptedNoteKdfCost cost)
+{
+    return EncodeEncryptedNote(plain, DeriveEncryptedNoteKey(password, cost));
+}
+
+bool SaveEncryptedNoteFile(const QString &path, QByteArrayView plain, const EncryptedNoteKey &key)
+{
+    const QByteArray content = EncodeEncryptedNote(plain, key);
+    return !content.isEmpty() && WriteFileBytes(path, content);
+}
+
 bool SaveEncryptedNoteFile(const QString &path, QByteArrayView plain, const QString &password)
 {
-    const QByteArray content = EncodeEncryptedNote(plain, password);
-    return !content.isEmpty() && WriteFileBytes(path, content);
+    return SaveEncryptedNoteFile(path, plain, DeriveEncryptedNoteKey(password));
 }
 
 } // namespace ov

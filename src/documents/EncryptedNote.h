@@ -80,6 +80,41 @@ enum class EncryptedNoteStatus {
     WrongPassword,
 };
 
+// The Argon2id cost written into a new file. Production code uses Moderate
+// (libsodium's "moderate" limits: 3 passes, 256 MiB); the minimum exists only
+// so tests and the fuzz target run fast.
+enum class EncryptedNoteKdfCost { Moderate, MinimumForTestsOnly };
+
+// A version 3 key, derived from a password, together with the salt and the
+// limits it was derived with. An open note keeps it so that every save does
+// not pay for Argon2id again (about a second and 256 MiB): each save seals
+// with the same key under a fresh random nonce, which XChaCha20-Poly1305 is
+// made for. The key bytes are wiped when it is cleared, replaced or
+// destroyed; it cannot be copied.
+class EncryptedNoteKey
+{
+public:
+    EncryptedNoteKey() = default;
+    ~EncryptedNoteKey();
+    EncryptedNoteKey(EncryptedNoteKey &&other) noexcept;
+    EncryptedNoteKey &operator=(EncryptedNoteKey &&other) noexcept;
+    EncryptedNoteKey(const EncryptedNoteKey &) = delete;
+    EncryptedNoteKey &operator=(const EncryptedNoteKey &) = delete;
+
+    bool isValid() const { return !m_key.isEmpty(); }
+    // Derived with at least the limits of that cost (an older file's weaker
+    // limits are not carried on to the next save).
+    bool isAtLeast(EncryptedNoteKdfCost cost) const;
+    void clear();
+
+private:
+    friend class EncryptedNoteKeyAccess;
+    QByteArray m_key;
+    QByteArray m_salt;
+    quint64 m_opsLimit = 0;
+    quint64 m_memLimit = 0;
+};
+
 struct EncryptedNoteReadResult
 {
     EncryptedNoteStatus status = EncryptedNoteStatus::Unreadable;
@@ -113,11 +148,15 @@ struct EncryptedNoteReadLimits
 // typed password (versions 1 and 2: its UTF-8 bytes, then its Windows-1252
 // bytes; version 3: its UTF-8 bytes) and checks the result. The caller then
 // loads result.plain as RTF when result.isRtf(), else in the native format.
-EncryptedNoteReadResult ReadEncryptedNote(
-    QByteArrayView file, const QString &password, const EncryptedNoteReadLimits &limits = {});
+//
+// For version 3, a successful read also hands out the derived key when keyOut
+// is given, so that saving the note again needs no new derivation.
+EncryptedNoteReadResult ReadEncryptedNote(QByteArrayView file, const QString &password,
+    const EncryptedNoteReadLimits &limits = {}, EncryptedNoteKey *keyOut = nullptr);
 // The same for a file on disk, read with the file layer's retries; a file that
 // cannot be read gives Unreadable.
-EncryptedNoteReadResult ReadEncryptedNoteFile(const QString &path, const QString &password);
+EncryptedNoteReadResult ReadEncryptedNoteFile(
+    const QString &path, const QString &password, EncryptedNoteKey *keyOut = nullptr);
 
 // Restores the backup generations after a damaged file: path + "_bak" is
 // copied over path, path + "_bak2" over path + "_bak", path + "_bak3" over
@@ -127,17 +166,21 @@ bool RestoreEncryptedNoteFromBackup(const QString &path);
 
 // --- writing (version 3) -----------------------------------------------------
 
-// The Argon2id cost written into a new file. Production code uses Moderate
-// (libsodium's "moderate" limits: 3 passes, 256 MiB); the minimum exists only
-// so tests and the fuzz target run fast.
-enum class EncryptedNoteKdfCost { Moderate, MinimumForTestsOnly };
+// Derives a key from the password under a fresh random salt; invalid on
+// failure (empty password, out of memory).
+EncryptedNoteKey DeriveEncryptedNoteKey(
+    const QString &password, EncryptedNoteKdfCost cost = EncryptedNoteKdfCost::Moderate);
 
 // The complete file content of a version 3 note: fresh random salt and nonce
 // on every call. Empty on failure (empty password, out of memory).
 QByteArray EncodeEncryptedNote(QByteArrayView plain, const QString &password,
     EncryptedNoteKdfCost cost = EncryptedNoteKdfCost::Moderate);
+// The complete file content under a derived key: its salt and limits go into
+// the header, with a fresh random nonce. Empty when the key is invalid.
+QByteArray EncodeEncryptedNote(QByteArrayView plain, const EncryptedNoteKey &key);
 // Encodes and writes with the file layer's safe (atomic, retried) write.
 // The backup generations are the caller's (rotate them first).
 bool SaveEncryptedNoteFile(const QString &path, QByteArrayView plain, const QString &password);
+bool SaveEncryptedNoteFile(const QString &path, QByteArrayView plain, const EncryptedNoteKey &key);
 
 } // namespace ov

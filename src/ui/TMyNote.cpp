@@ -20,7 +20,6 @@
 #include <QFileInfo>
 #include <QStyle>
 #include <QTabWidget>
-
 #include <algorithm>
 
 namespace ov {
@@ -132,6 +131,7 @@ TMyNote::TMyNote(QWidget *tab)
 TMyNote::~TMyNote()
 {
     WipePassword(m_password);
+    m_key.clear();
     for (auto &v : m_views)
         v.reset();
     m_lockFile->Release(true);
@@ -257,6 +257,7 @@ bool TMyNote::OpenFile(const QString &path)
     lock->Release(true);
     m_kind = nkNone;
     WipePassword(m_password);
+    m_key.clear();
 
     bool loaded = false;
     if (entryType == etText) {
@@ -332,7 +333,8 @@ bool TMyNote::openEncrypted(const QString &path)
         return false;
     }
     const BusyCursorGuard busy;
-    const EncryptedNoteReadResult result = ReadEncryptedNoteFile(path, *password);
+    EncryptedNoteKey key;
+    const EncryptedNoteReadResult result = ReadEncryptedNoteFile(path, *password, &key);
     switch (result.status) {
     case EncryptedNoteStatus::Ok:
         break;
@@ -368,6 +370,7 @@ bool TMyNote::openEncrypted(const QString &path)
     m_fileName = path;
     m_kind = nkText;
     m_password = *password;
+    m_key = std::move(key);
     setLoadedDisplay(etEncrypted);
     emit styleDisplaysChanged();
     applyWordWrap();
@@ -386,6 +389,7 @@ bool TMyNote::loadPlainData(const QByteArray &plain)
 void TMyNote::setPassword(const QString &password)
 {
     WipePassword(m_password);
+    m_key.clear();
     m_password = password;
 }
 
@@ -465,8 +469,15 @@ bool TMyNote::saveText()
     // Our native format stores every picture as PNG already.
     if (!m_password.isEmpty()) {
         const QByteArray plain = m_text->saveToBytes();
-        const BusyCursorGuard busy; // deriving the key takes a moment
-        return !plain.isEmpty() && SaveEncryptedNoteFile(m_fileName, plain, m_password);
+        if (plain.isEmpty())
+            return false;
+        // The key is derived once per note and password; a key read from a
+        // file with weaker limits than ours is replaced.
+        if (!m_key.isAtLeast(EncryptedNoteKdfCost::Moderate)) {
+            const BusyCursorGuard busy; // deriving the key takes a moment
+            m_key = DeriveEncryptedNoteKey(m_password);
+        }
+        return SaveEncryptedNoteFile(m_fileName, plain, m_key);
     }
     return SaveWithRetries([this] { return m_text->saveFile(m_fileName); });
 }
@@ -476,6 +487,7 @@ void TMyNote::CloseNote()
     m_lockFile->Release(true);
     m_fileName.clear();
     WipePassword(m_password);
+    m_key.clear();
     for (auto &v : m_views) {
         if (v && v.get() != m_text)
             v->clear();

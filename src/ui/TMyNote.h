@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/FileOps.h"
+#include "documents/EncryptedNote.h"
 #include "documents/NoteKind.h"
 #include "ui/NoteView.h"
 
@@ -142,6 +143,9 @@ private:
     std::array<std::unique_ptr<NoteView>, 3> m_views; // text, spreadsheet, diagram
     QString m_fileName;
     QString m_password;
+    // The key derived from m_password, kept so that saving does not derive
+    // it again; wiped with the password.
+    EncryptedNoteKey m_key;
     NoteKind m_kind = nkText;
     bool m_inClips = false;
     bool m_tabLocked = false;

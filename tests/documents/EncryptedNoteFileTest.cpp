@@ -266,6 +266,36 @@ TEST(EncryptedNoteV3Test, everySaveHasFreshSaltAndNonce)
     EXPECT_NE(PayloadOf(a, 7), PayloadOf(b, 7));
 }
 
+TEST(EncryptedNoteV3Test, keptKeyReusesSaltAndLimitsWithAFreshNonce)
+{
+    EncryptedNoteKey key = DeriveEncryptedNoteKey(QStringLiteral("pw"), kFast);
+    ASSERT_TRUE(key.isValid());
+    EXPECT_TRUE(key.isAtLeast(kFast));
+    EXPECT_FALSE(key.isAtLeast(EncryptedNoteKdfCost::Moderate));
+    const QByteArray a = EncodeEncryptedNote(kNote, key);
+    const QByteArray b = EncodeEncryptedNote(kNote, key);
+    for (const int line : { 2, 3, 4 })
+        EXPECT_EQ(linesOf(a, 7)[line], linesOf(b, 7)[line]) << line;
+    EXPECT_NE(linesOf(a, 7)[5], linesOf(b, 7)[5]);
+
+    // Reading hands out the file's key, which writes files the password opens.
+    EncryptedNoteKey read;
+    ASSERT_EQ(ReadEncryptedNote(b, QStringLiteral("pw"), {}, &read).status, Status::Ok);
+    const QByteArray c = EncodeEncryptedNote(kNote, read);
+    EXPECT_EQ(linesOf(c, 7)[4], linesOf(a, 7)[4]);
+    EXPECT_EQ(ReadEncryptedNote(c, QStringLiteral("pw")).plain, kNote);
+
+    // A failed read, a cleared key and a moved-from key give nothing to write with.
+    EXPECT_EQ(ReadEncryptedNote(b, QStringLiteral("px"), {}, &read).status, Status::WrongPassword);
+    EXPECT_FALSE(read.isValid());
+    EncryptedNoteKey moved = std::move(key);
+    EXPECT_FALSE(key.isValid()); // NOLINT(bugprone-use-after-move): the move empties it on purpose
+    EXPECT_TRUE(moved.isValid());
+    moved.clear();
+    EXPECT_TRUE(EncodeEncryptedNote(kNote, moved).isEmpty());
+    EXPECT_FALSE(DeriveEncryptedNoteKey(QString(), kFast).isValid());
+}
+
 TEST(EncryptedNoteV3Test, nonAsciiPasswordUsesItsUtf8BytesOnly)
 {
     const QString password = QStringLiteral("Müßig€ß");

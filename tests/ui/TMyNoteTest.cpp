@@ -1,6 +1,7 @@
 #include "ui/TMyNote.h"
 
 #include "core/Settings.h"
+#include "documents/EncryptedNote.h"
 #include "documents/NoteFile.h"
 #include "documents/Rvf.h"
 #include "support/FakeClock.h"
@@ -438,6 +439,17 @@ TEST_F(TMyNoteEncryptedTest, legacyNoteOpensAndIsSavedInTheCurrentVersion)
     ASSERT_TRUE(m_note->OpenFile(path));
     EXPECT_EQ(plainText(), QStringLiteral("HelloMilk. "));
     EXPECT_EQ(passwords.asked(), 2);
+
+    // The key read with the file is kept: the next save seals under the same
+    // salt and limits with a fresh nonce, and still opens with the password.
+    const auto headerLine = [](const QByteArray &file, int n) { return file.split('\n').value(n); };
+    m_note->editor()->insertPlainText(QStringLiteral("Eggs. "));
+    m_note->Save();
+    const QByteArray resaved = readAll(path);
+    for (const int line : { 2, 3, 4 })
+        EXPECT_EQ(headerLine(resaved, line), headerLine(saved, line)) << line;
+    EXPECT_NE(headerLine(resaved, 5), headerLine(saved, 5));
+    EXPECT_EQ(ReadEncryptedNote(resaved, QStringLiteral("Sample-2")).status, EncryptedNoteStatus::Ok);
 }
 
 TEST_F(TMyNoteEncryptedTest, refusedOpensUnloadTheNote)

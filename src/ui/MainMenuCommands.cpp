@@ -223,8 +223,8 @@ const MenuCommand kCommands[] = {
     { .name = "ActionSelectFavNote1", .text = TextNo(2183), .suffix = " 1", .shortcut = "F12" },
     { .name = "ActionSelectFavNote2", .text = TextNo(2183), .suffix = " 2", .shortcut = "Ctrl+F12" },
     { .name = "ActionSelectFavNote3", .text = TextNo(2183), .suffix = " 3", .shortcut = "Ctrl+Shift+F12" },
-    { .name = "ActionNextTab", .text = TextNo(2244) },
-    { .name = "ActionPrevTab", .text = TextNo(2245) },
+    { .name = "ActionNextTab", .text = TextNo(2244), .shortcut = "Ctrl+Tab" },
+    { .name = "ActionPrevTab", .text = TextNo(2245), .shortcut = "Ctrl+Shift+Tab" },
 };
 
 const MenuTitle kTitles[] = {
@@ -347,6 +347,11 @@ const QStringList kImplemented = {
     QStringLiteral("mnuGotoBookmark0"),
     QStringLiteral("mnuGotoBookmark8"),
     QStringLiteral("mnuGotoBookmark9"),
+    QStringLiteral("ActionNewTab"),
+    QStringLiteral("ActionCloseTab"),
+    QStringLiteral("ActionCloseAllTabs"),
+    QStringLiteral("ActionNextTab"),
+    QStringLiteral("ActionPrevTab"),
 };
 
 } // namespace

@@ -35,6 +35,16 @@ public:
     virtual void enter() { }
     // Puts the interface texts in again (after a language change).
     virtual void applyTexts() { }
+    // The module's "new item" command (Ctrl+N outside the Notes module);
+    // false when the module has none.
+    virtual bool newItem() { return false; }
+    // Next / previous page of the module's views (the tab keys outside the
+    // Notes module); false when the module has no such pages.
+    virtual bool cyclePage(int step)
+    {
+        Q_UNUSED(step);
+        return false;
+    }
 
 protected:
     // A heading with the module's name at the top of a page.

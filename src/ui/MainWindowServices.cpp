@@ -4,7 +4,9 @@
 #include "core/Settings.h"
 #include "notes/FolderIndex.h"
 #include "notes/NoteLocations.h"
+#include "notes/NoteTabRules.h"
 #include "notes/NoteTree.h"
+#include "notes/TabFile.h"
 #include "organiser/PlannerSource.h"
 #include "organiser/TAdrList.h"
 #include "organiser/TAlarmList.h"
@@ -12,11 +14,17 @@
 #include "organiser/TTodoList.h"
 #include "ui/NoteTabs.h"
 #include "ui/NoteTreeView.h"
+#include "ui/TabGroupsPanel.h"
 #include "utilities/SpellChecker.h"
 
 namespace ov {
 
 MainWindowServices::MainWindowServices() = default;
+
+QString MainWindowServices::TabFilePath()
+{
+    return Settings().configFolder + QLatin1Char('/') + QLatin1String(kTabFileName);
+}
 MainWindowServices::~MainWindowServices() = default;
 
 // --- organiser stores --------------------------------------------------------
@@ -167,18 +175,33 @@ void MainWindowServices::applyNoteColours()
 }
 bool MainWindowServices::reopenTabFile()
 {
-    return false;
+    return m_noteTabs && m_noteTabs->readTabFile(TabFilePath(), false);
 }
 void MainWindowServices::writeTabFile()
-{ }
+{
+    if (m_noteTabs)
+        m_noteTabs->writeTabFile(TabFilePath());
+}
 bool MainWindowServices::isNoteOpen(const QString &path)
 {
     return m_noteTabs && m_noteTabs->indexOfFile(path) >= 0;
 }
-bool MainWindowServices::openNoteFile(const QString &path, bool)
+bool MainWindowServices::openNoteFile(const QString &path, bool inNewTab)
 {
-    // One tab until the tab set exists: the note opens in the active tab.
-    return m_noteTabs && m_noteTabs->openFile(path);
+    if (!m_noteTabs || !m_noteTabs->openNote(path, inNewTab))
+        return false;
+    selectEntryOfPath(path);
+    return true;
+}
+bool MainWindowServices::selectEntryOfPath(const QString &path)
+{
+    if (!m_treeModel || !m_treeView)
+        return false;
+    const QModelIndex entry = EntryOfPath(*m_treeModel, path);
+    if (!entry.isValid())
+        return false;
+    m_treeView->selectEntry(entry);
+    return true;
 }
 void MainWindowServices::openFirstNote()
 {
@@ -203,14 +226,20 @@ bool MainWindowServices::saveAndCloseNotes(bool closeEncrypted, const QStringLis
     return m_noteTabs && m_noteTabs->saveAll(closeEncrypted, closeFolders);
 }
 void MainWindowServices::refreshTabDisplay()
-{ }
+{
+    if (m_noteTabs)
+        m_noteTabs->updateTabWidths();
+}
 void MainWindowServices::saveFolderIndex()
 {
     if (m_treeModel)
         SaveFolderIndex(*m_treeModel, FolderIndexOptionsFromSettings());
 }
 void MainWindowServices::closeAllTabs()
-{ }
+{
+    if (m_noteTabs)
+        m_noteTabs->closeAllTabs();
+}
 void MainWindowServices::closeActiveNote()
 {
     if (m_noteTabs)
@@ -222,7 +251,10 @@ void MainWindowServices::freeTabs()
         m_noteTabs->freeTabs();
 }
 void MainWindowServices::fillTabGroups()
-{ }
+{
+    if (m_tabGroups)
+        m_tabGroups->refresh();
+}
 void MainWindowServices::fillClips()
 { }
 void MainWindowServices::buildRecentNotesMenu()

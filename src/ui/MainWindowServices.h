@@ -11,6 +11,7 @@ class NoteTabs;
 class NoteTreeModel;
 class NoteTreeView;
 class PlannerSource;
+class TabGroupsPanel;
 class TAdrList;
 class TAlarmList;
 class TPlanner;
@@ -84,6 +85,8 @@ public:
         m_treeModel = model;
         m_treeView = view;
     }
+    // The list of tab groups on the groups page.
+    void attachTabGroups(TabGroupsPanel *groups) { m_tabGroups = groups; }
     // Selects the first note of the tree's top level whose file exists;
     // nothing is opened.
     void selectFirstExistingNote();
@@ -100,6 +103,11 @@ public:
     virtual bool reopenTabFile();
     // Writes "tabs.grp" from the open tabs.
     virtual void writeTabFile();
+    // "tabs.grp" in the config folder.
+    static QString TabFilePath();
+    // Focuses and selects the tree entry of the file; false when the tree
+    // shows no such note.
+    bool selectEntryOfPath(const QString &path);
     virtual bool isNoteOpen(const QString &path);
     // Opens the note file in the active tab (a new one first when asked) and
     // selects it in the tree; true when it opened.
@@ -157,6 +165,7 @@ private:
     NoteTabs *m_noteTabs = nullptr;
     NoteTreeModel *m_treeModel = nullptr;
     NoteTreeView *m_treeView = nullptr;
+    TabGroupsPanel *m_tabGroups = nullptr;
     // A store is written back only after its file was read: saving a store
     // that was never loaded (closing during start-up) would replace the
     // user's file with an empty one.

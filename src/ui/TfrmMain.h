@@ -27,7 +27,9 @@ namespace ov {
 class CalendarModule;
 class ContactsModule;
 class MainMenus;
+class NoteTabMenu;
 class NoteTabs;
+class TabGroupsPanel;
 class TextNoteCommands;
 class NoteTreeModel;
 class NoteTreeView;
@@ -173,6 +175,12 @@ private:
     void RefreshNoteTree();
     // The text notes' own commands (TfrmMainTextCommands.cpp).
     void wireTextNoteCommands();
+    // The tab commands, the tab row's menu and the tab groups
+    // (TfrmMainTabs.cpp).
+    void wireTabCommands();
+    void updateTabCommands();
+    void runNewTabCommand();
+    void selectActiveNoteInFolderPane();
     void followActiveNote();
     void updateTextNoteCommands();
     // Fills the note tree from the current notes folder and updates the
@@ -211,6 +219,8 @@ private:
     NotesModule *m_notes = nullptr;
     NoteTabs *m_noteTabs = nullptr;
     TextNoteCommands *m_textCommands = nullptr;
+    NoteTabMenu *m_tabMenu = nullptr;
+    TabGroupsPanel *m_tabGroups = nullptr;
     NoteTreeModel *m_noteTreeModel = nullptr;
     NoteTreeView *m_noteTree = nullptr;
     int m_pixelsPerInch = 96;

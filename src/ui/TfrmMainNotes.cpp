@@ -82,8 +82,10 @@ void TfrmMain::wireNoteCommands()
     wireLocationCommands();
     wireNoteTree();
     wireTextNoteCommands();
+    wireTabCommands();
     connect(m_noteTabs, &NoteTabs::activeNoteChanged, this, &TfrmMain::updateNoteCommands);
-    connect(m_noteTabs->pageControl(), &QTabWidget::currentChanged, this, &TfrmMain::followActiveNote);
+    connect(m_noteTabs, &NoteTabs::activeTabChanged, this, &TfrmMain::followActiveNote);
+    m_noteTabs->setEntrySelector([this](const QString &path) { return m_services->selectEntryOfPath(path); });
     connect(this, &TfrmMain::startupCompleted, m_noteTabs, [this] { m_noteTabs->setStartupCompleted(true); });
     updateNoteCommands();
 }
@@ -104,6 +106,7 @@ void TfrmMain::updateNoteCommands()
     m_menus->setCommandEnabled(u"ActionSave", notes && loaded && !note->readOnly());
     m_menus->setCommandEnabled(u"mnuCloseWithoutSaving", notes && loaded && !note->tabLocked());
     updateTextNoteCommands();
+    updateTabCommands();
 }
 
 // Unloads the active note without saving it, asking first when it has
@@ -220,6 +223,11 @@ void TfrmMain::RefreshNoteTree()
 {
     if (m_module != Module::Notes)
         return;
+    // The groups page refreshes its own list.
+    if (m_notes->leftPageControl()->currentWidget() == m_notes->groupsPage()) {
+        m_services->fillTabGroups();
+        return;
+    }
     m_notes->showNoteTreePage();
     refillNoteTree();
 }

@@ -70,9 +70,21 @@ public:
         if (realNotes)
             MainWindowServices::fillNoteTree(folder);
     }
-    bool reopenTabFile() override { return add("reopenTabFile"), reopenOpensNotes; }
-    void writeTabFile() override { add("writeTabFile"); }
-    bool isNoteOpen(const QString &) override { return noteAlreadyOpen; }
+    bool reopenTabFile() override
+    {
+        add("reopenTabFile");
+        return realNotes ? MainWindowServices::reopenTabFile() : reopenOpensNotes;
+    }
+    void writeTabFile() override
+    {
+        add("writeTabFile");
+        if (realNotes)
+            MainWindowServices::writeTabFile();
+    }
+    bool isNoteOpen(const QString &path) override
+    {
+        return realNotes ? MainWindowServices::isNoteOpen(path) : noteAlreadyOpen;
+    }
     bool openNoteFile(const QString &path, bool inNewTab) override
     {
         add(QStringLiteral("openNoteFile %1 %2")
@@ -96,7 +108,12 @@ public:
         return notesOfMarkedFoldersClosed && !folders.isEmpty();
     }
     void saveFolderIndex() override { add("saveFolderIndex"); }
-    void closeAllTabs() override { add("closeAllTabs"); }
+    void closeAllTabs() override
+    {
+        add("closeAllTabs");
+        if (realNotes)
+            MainWindowServices::closeAllTabs();
+    }
     void closeActiveNote() override
     {
         add("closeActiveNote");

@@ -1,0 +1,68 @@
+#include "notes/NoteTabRules.h"
+
+#include "core/Dpi.h"
+#include "notes/NoteTree.h"
+#include "notes/NoteTreeModel.h"
+
+#include <QDir>
+#include <algorithm>
+
+namespace ov {
+
+int TabWidthFor(int controlWidth, int tabCount, int rowOverlap, int dpi)
+{
+    const int widest = ScaleForDpi(kTabWidthMax, dpi);
+    if (tabCount <= 1)
+        return widest;
+    return std::min(widest, controlWidth / tabCount + rowOverlap + 1);
+}
+
+bool RoomForNewTab(int tabCount, int currentTabWidth, int dpi)
+{
+    return tabCount < 1 || currentTabWidth >= ScaleForDpi(kTabWidthMin, dpi);
+}
+
+bool OpenNoteWantsNewTab(bool asked, bool alwaysInNewTabs, bool activeHoldsFile)
+{
+    return asked || (alwaysInNewTabs && activeHoldsFile);
+}
+
+bool SameFilePath(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
+    constexpr Qt::CaseSensitivity cs = Qt::CaseInsensitive;
+#else
+    constexpr Qt::CaseSensitivity cs = Qt::CaseSensitive;
+#endif
+    return QDir::cleanPath(a).compare(QDir::cleanPath(b), cs) == 0;
+}
+
+namespace {
+
+QModelIndex findEntry(const NoteTreeModel &model, const QModelIndex &parent, const QString &path)
+{
+    const int rows = model.rowCount(parent);
+    for (int row = 0; row < rows; ++row) {
+        const QModelIndex entry = model.index(row, 0, parent);
+        if (model.isFolder(entry)) {
+            if (const QModelIndex found = findEntry(model, entry, path); found.isValid())
+                return found;
+        } else if (SameFilePath(FilePathOf(model, entry), path)) {
+            return entry;
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+QModelIndex EntryOfPath(const NoteTreeModel &model, const QString &path)
+{
+    if (path.isEmpty() || !model.hasTree())
+        return {};
+    return findEntry(model, model.rootIndex(), path);
+}
+
+} // namespace ov

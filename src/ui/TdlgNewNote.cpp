@@ -1,0 +1,112 @@
+#include "ui/TdlgNewNote.h"
+
+#include "core/FileOps.h"
+#include "core/MessageBox.h"
+#include "ui/LanguageUi.h"
+#include "utilities/Translation.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ov {
+
+namespace {
+
+TdlgNewNote::Asker &asker()
+{
+    static TdlgNewNote::Asker instance;
+    return instance;
+}
+
+} // namespace
+
+PlainNameCheck CheckPlainName(const QString &name)
+{
+    const QString trimmed = name.trimmed();
+    if (trimmed.isEmpty())
+        return PlainNameCheck::Empty;
+    static const QString kRefused = QStringLiteral(";,:=+<>|\"/\\%{}#.&");
+    for (const QChar c : trimmed) {
+        if (kRefused.contains(c) || c.unicode() < 0x20)
+            return PlainNameCheck::Invalid;
+    }
+    return IsValidFileName(trimmed) ? PlainNameCheck::Valid : PlainNameCheck::Invalid;
+}
+
+TdlgNewNote::TdlgNewNote(const QString &caption, QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("TdlgNewNote"));
+    ApplyInterfaceFont(this);
+    setWindowTitle(caption);
+
+    auto *label = new QLabel(GetText(2086), this);
+    m_name = new QLineEdit(this);
+    m_name->setObjectName(QStringLiteral("dfName"));
+    label->setBuddy(m_name);
+
+    auto *ok = new QPushButton(GetText(1003), this);
+    ok->setObjectName(QStringLiteral("pbOK"));
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &TdlgNewNote::accept);
+    auto *cancel = new QPushButton(GetText(1004), this);
+    cancel->setObjectName(QStringLiteral("pbCancel"));
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &TdlgNewNote::reject);
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(ok);
+    buttons->addWidget(cancel);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(label);
+    layout->addWidget(m_name);
+    layout->addLayout(buttons);
+    setMinimumWidth(320);
+}
+
+void TdlgNewNote::setName(const QString &name)
+{
+    m_name->setText(name);
+    m_name->selectAll();
+}
+
+QString TdlgNewNote::name() const
+{
+    return m_name->text().trimmed();
+}
+
+void TdlgNewNote::accept()
+{
+    switch (CheckPlainName(m_name->text())) {
+    case PlainNameCheck::Empty:
+        return;
+    case PlainNameCheck::Invalid:
+        ShowMessage(MessageKind::Information, GetText(1005));
+        return;
+    case PlainNameCheck::Valid:
+        QDialog::accept();
+        return;
+    }
+}
+
+std::optional<QString> TdlgNewNote::ask(QWidget *parent, const QString &caption, const QString &initial)
+{
+    if (asker())
+        return asker()(parent, caption, initial);
+    TdlgNewNote dialog(caption, parent);
+    dialog.setName(initial);
+    if (dialog.exec() != QDialog::Accepted)
+        return std::nullopt;
+    return dialog.name();
+}
+
+void TdlgNewNote::setAsker(Asker replacement)
+{
+    asker() = std::move(replacement);
+}
+
+} // namespace ov

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QDialog>
+#include <QString>
+#include <functional>
+#include <optional>
+
+class QLineEdit;
+
+namespace ov {
+
+// What the plain name dialog makes of a typed name.
+enum class PlainNameCheck {
+    Empty, // blank: the dialog stays open without a word
+    Invalid, // a character that a name may not hold: text 1005
+    Valid,
+};
+// A plain name (a tab group, a clip) becomes a file name: besides the
+// characters no file name may hold it must not contain the separators
+// ; , : = + < > | " / \ % { } # nor "." and "&". The name is taken trimmed.
+PlainNameCheck CheckPlainName(const QString &name);
+
+// The plain name dialog: one name field `dfName`, OK and Cancel. OK accepts
+// only a valid name (see CheckPlainName); an invalid one shows interface
+// text 1005 and the dialog stays open.
+class TdlgNewNote : public QDialog
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TdlgNewNote)
+
+public:
+    explicit TdlgNewNote(const QString &caption, QWidget *parent = nullptr);
+
+    void setName(const QString &name);
+    // The name as typed, trimmed.
+    QString name() const;
+    void accept() override;
+
+    // Asks for a name with the dialog, pre-filled with `initial`; nothing
+    // when cancelled. Tests replace the dialog with setAsker().
+    using Asker = std::function<std::optional<QString>(
+        QWidget *parent, const QString &caption, const QString &initial)>;
+    static std::optional<QString> ask(QWidget *parent, const QString &caption, const QString &initial = {});
+    static void setAsker(Asker asker);
+
+private:
+    QLineEdit *m_name = nullptr;
+};
+
+} // namespace ov

@@ -1,0 +1,411 @@
+#include "ui/NoteTabs.h"
+
+#include "core/Settings.h"
+#include "documents/Rvf.h"
+#include "support/FakeClock.h"
+#include "support/ScriptedPrompter.h"
+#include "support/TestFiles.h"
+#include "ui/NoteTextEdit.h"
+#include "ui/TMyNote.h"
+#include "utilities/Translation.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QIcon>
+#include <QImage>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTextDocument>
+#include <QToolButton>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace ov;
+using namespace ov::test;
+
+namespace {
+
+const QString kNoRoom = QStringLiteral("Not enough space to insert new tabs");
+
+bool sameIcon(const QIcon &shown, TabIcon icon)
+{
+    const QImage expected = TabIconImage(icon).pixmap(16).toImage();
+    return !shown.isNull() && shown.pixmap(16).toImage() == expected;
+}
+
+class NoteTabsTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(
+            LoadLanguage(QStringLiteral("english.lng"), QStringLiteral(OV_SOURCE_DIR "/resources/lang")));
+        m_savedSettings = Settings();
+        Settings() = AAA_STRUCT();
+        Settings().notesFolder = m_dir.path();
+        m_page.resize(800, 400);
+        m_tabs = std::make_unique<NoteTabs>(&m_page);
+        m_tabs->setStartupCompleted(true);
+        m_tabs->createFirstTab();
+        m_page.show();
+    }
+    void TearDown() override
+    {
+        m_tabs.reset();
+        Settings() = m_savedSettings;
+    }
+
+    QString note(const QString &name, const QString &text = QStringLiteral("text"))
+    {
+        QTextDocument doc;
+        doc.setPlainText(text);
+        const QString path = m_dir.filePath(name);
+        writeAll(path, SaveRvf(doc));
+        return path;
+    }
+    // The tabs as file names ("" for an empty tab), a locked one marked.
+    QStringList row() const
+    {
+        QStringList names;
+        for (int i = 0; i < m_tabs->count(); ++i) {
+            const TMyNote *n = m_tabs->noteAt(i);
+            QString name = QFileInfo(n->fileName()).fileName();
+            if (n->tabLocked())
+                name += QStringLiteral(" [locked]");
+            names << name;
+        }
+        return names;
+    }
+    QString activeName() const { return QFileInfo(m_tabs->activeNote()->fileName()).fileName(); }
+    // Opens each note in a tab of its own (the first one in the empty tab).
+    void openInTabs(const QStringList &names)
+    {
+        for (const QString &name : names)
+            ASSERT_TRUE(m_tabs->openNote(note(name), m_tabs->activeNote()->fileName().size() > 0));
+    }
+    QToolButton *closeButtonOn(int index) const
+    {
+        QTabBar *bar = m_tabs->pageControl()->tabBar();
+        for (const auto side : { QTabBar::LeftSide, QTabBar::RightSide }) {
+            if (auto *b = qobject_cast<QToolButton *>(bar->tabButton(index, side)))
+                return b;
+        }
+        return nullptr;
+    }
+
+    QTemporaryDir m_dir;
+    ScriptedPrompter m_prompter;
+    FakeClock m_clock;
+    AAA_STRUCT m_savedSettings;
+    QWidget m_page;
+    std::unique_ptr<NoteTabs> m_tabs;
+};
+
+} // namespace
+
+TEST_F(NoteTabsTest, newTabAppendsAnActiveEmptyTabUntilTheRowIsFull)
+{
+    int changes = 0;
+    QObject::connect(m_tabs.get(), &NoteTabs::activeTabChanged, [&] { ++changes; });
+    TMyNote *added = m_tabs->newTab();
+    ASSERT_TRUE(added);
+    EXPECT_EQ(m_tabs->count(), 2);
+    EXPECT_EQ(m_tabs->activeIndex(), 1);
+    EXPECT_EQ(m_tabs->activeNote(), added);
+    EXPECT_TRUE(added->fileName().isEmpty());
+    EXPECT_EQ(changes, 1); // once, with the note in place
+
+    // 800 pixels: tabs of 800 / n + 1 pixels, no new one below 60.
+    while (m_tabs->newTab()) { }
+    EXPECT_EQ(m_tabs->count(), 14); // 800 / 14 + 1 = 58
+    EXPECT_EQ(m_tabs->tabWidth(), 58);
+    EXPECT_EQ(m_prompter.texts(), QStringList { kNoRoom });
+    EXPECT_EQ(m_tabs->pageControl()->tabBar()->tabRect(0).width(), 58);
+}
+
+TEST_F(NoteTabsTest, tabWidthFollowsTheRowAndTheControlsWidth)
+{
+    EXPECT_EQ(m_tabs->tabWidth(), 170);
+    m_tabs->newTab();
+    m_tabs->newTab();
+    EXPECT_EQ(m_tabs->tabWidth(), 170);
+    m_page.resize(300, 400);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_tabs->tabWidth(), 101);
+    EXPECT_EQ(m_tabs->pageControl()->tabBar()->tabRect(2).width(), 101);
+    ASSERT_TRUE(m_tabs->closeTab(0));
+    EXPECT_EQ(m_tabs->tabWidth(), 151);
+}
+
+struct CloseCase
+{
+    const char *name;
+    int tabs;
+    int active;
+    int closed;
+    bool closes;
+    int activeAfter; // index of the tab that ends active, counted before closing
+};
+
+class NoteTabsCloseCases : public NoteTabsTest, public ::testing::WithParamInterface<CloseCase>
+{
+};
+
+TEST_P(NoteTabsCloseCases, SelectionMovesToTheNeighbourOfAClosedActiveTab)
+{
+    const CloseCase &c = GetParam();
+    QStringList names;
+    for (int i = 0; i < c.tabs; ++i)
+        names << QStringLiteral("n%1.rvf").arg(i);
+    openInTabs(names);
+    m_tabs->setActiveIndex(c.active);
+    const QString expected = names.at(c.activeAfter);
+
+    EXPECT_EQ(m_tabs->closeTab(c.closed), c.closes);
+
+    EXPECT_EQ(m_tabs->count(), c.closes ? c.tabs - 1 : c.tabs);
+    EXPECT_EQ(activeName(), expected);
+    if (c.closes) {
+        EXPECT_EQ(m_tabs->indexOfFile(m_dir.filePath(names.at(c.closed))), -1);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(NoteTabs, NoteTabsCloseCases,
+    ::testing::Values(CloseCase { "FirstActiveGoesToTheFollowing", 3, 0, 0, true, 1 },
+        CloseCase { "MiddleActiveGoesToThePreceding", 3, 1, 1, true, 0 },
+        CloseCase { "LastActiveGoesToThePreceding", 3, 2, 2, true, 1 },
+        CloseCase { "InactiveKeepsTheActive", 3, 2, 0, true, 2 },
+        CloseCase { "TheLastTabNeverCloses", 1, 0, 0, false, 0 },
+        CloseCase { "OutOfRangeDoesNothing", 2, 1, 5, false, 1 }),
+    [](const ::testing::TestParamInfo<CloseCase> &info) { return std::string(info.param.name); });
+
+TEST_F(NoteTabsTest, closingReleasesTheLockAndSavesChangesFirst)
+{
+    openInTabs({ QStringLiteral("a.rvf"), QStringLiteral("b.rvf") });
+    const QString a = m_dir.filePath(QStringLiteral("a.rvf"));
+    m_tabs->setActiveIndex(0);
+    m_tabs->activeNote()->editor()->insertPlainText(QStringLiteral("more "));
+    ASSERT_TRUE(QFileInfo::exists(a + QStringLiteral(".tmp")));
+
+    ASSERT_TRUE(m_tabs->closeTab(0));
+
+    EXPECT_FALSE(QFileInfo::exists(a + QStringLiteral(".tmp")));
+    QTextDocument saved;
+    ASSERT_TRUE(LoadRvf(readAll(a), saved).loaded());
+    EXPECT_EQ(saved.toPlainText(), QStringLiteral("more text"));
+}
+
+TEST_F(NoteTabsTest, changesThatCannotBeSavedKeepTheirTabOpen)
+{
+    openInTabs({ QStringLiteral("a.rvf"), QStringLiteral("b.rvf") });
+    m_tabs->setActiveIndex(0);
+    m_tabs->activeNote()->editor()->insertPlainText(QStringLiteral("precious "));
+    // The note's file became a folder: nothing can be written over it.
+    const QString a = m_dir.filePath(QStringLiteral("a.rvf"));
+    ASSERT_TRUE(QFile::remove(a));
+    ASSERT_TRUE(QDir().mkdir(a));
+
+    EXPECT_FALSE(m_tabs->closeTab(0));
+    m_tabs->closeAllTabs();
+    EXPECT_FALSE(m_tabs->openNote(note(QStringLiteral("c.rvf")), false));
+
+    EXPECT_EQ(row(), (QStringList { QStringLiteral("a.rvf") }));
+    EXPECT_TRUE(m_tabs->activeNote()->IsModified());
+    EXPECT_TRUE(m_tabs->activeNote()->editor()->toPlainText().startsWith(QStringLiteral("precious ")));
+}
+
+TEST_F(NoteTabsTest, lockedTabsSurviveCloseAllAndRefuseClose)
+{
+    openInTabs({ QStringLiteral("a.rvf"), QStringLiteral("b.rvf"), QStringLiteral("c.rvf"),
+        QStringLiteral("d.rvf") });
+    m_tabs->setTabLocked(1, true);
+    m_tabs->setTabLocked(3, true);
+    EXPECT_FALSE(m_tabs->closeTab(1));
+
+    m_tabs->closeAllTabs();
+
+    EXPECT_EQ(row(), (QStringList { QStringLiteral("b.rvf [locked]"), QStringLiteral("d.rvf [locked]") }));
+    EXPECT_TRUE(sameIcon(m_tabs->pageControl()->tabIcon(0), TabIcon::Lock));
+
+    // Without locks at least one tab stays.
+    m_tabs->setTabLocked(0, false);
+    m_tabs->setTabLocked(1, false);
+    m_tabs->closeAllTabs();
+    EXPECT_EQ(m_tabs->count(), 1);
+}
+
+TEST_F(NoteTabsTest, closeButtonOnlyOnTheActiveUnlockedTabOfSeveral)
+{
+    EXPECT_FALSE(closeButtonOn(0)); // a single tab
+    openInTabs({ QStringLiteral("a.rvf"), QStringLiteral("b.rvf"), QStringLiteral("c.rvf") });
+    m_tabs->setActiveIndex(1);
+    EXPECT_FALSE(closeButtonOn(0));
+    ASSERT_TRUE(closeButtonOn(1));
+    EXPECT_FALSE(closeButtonOn(2));
+    m_tabs->setTabLocked(1, true);
+    EXPECT_FALSE(closeButtonOn(1));
+    m_tabs->setTabLocked(1, false);
+
+    // The click posts the close; the tab goes once the click is over.
+    closeButtonOn(1)->click();
+    EXPECT_EQ(m_tabs->count(), 3);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(row(), (QStringList { QStringLiteral("a.rvf"), QStringLiteral("c.rvf") }));
+    EXPECT_EQ(activeName(), QStringLiteral("a.rvf"));
+    EXPECT_TRUE(closeButtonOn(0));
+}
+
+TEST_F(NoteTabsTest, openNoteActivatesTheTabThatHoldsTheFile)
+{
+    openInTabs({ QStringLiteral("a.rvf"), QStringLiteral("b.rvf") });
+    ASSERT_EQ(m_tabs->activeIndex(), 1);
+    EXPECT_TRUE(m_tabs->openNote(m_dir.filePath(QStringLiteral("a.rvf")), true));
+    EXPECT_EQ(m_tabs->count(), 2);
+    EXPECT_EQ(m_tabs->activeIndex(), 0);
+    EXPECT_TRUE(m_tabs->activateTabOf(m_dir.filePath(QStringLiteral("b.rvf"))));
+    EXPECT_EQ(m_tabs->activeIndex(), 1);
+    EXPECT_FALSE(m_tabs->activateTabOf(m_dir.filePath(QStringLiteral("none.rvf"))));
+}
+
+struct OpenCase
+{
+    const char *name;
+    bool always; // "AlwaysOpenNotesInNewTabs"
+    bool activeHoldsNote;
+    bool activeLocked;
+    bool askNewTab;
+    bool expectNewTab;
+};
+
+class NoteTabsOpenCases : public NoteTabsTest, public ::testing::WithParamInterface<OpenCase>
+{
+};
+
+TEST_P(NoteTabsOpenCases, NewTabOnlyWhenWanted)
+{
+    const OpenCase &c = GetParam();
+    Settings().alwaysOpenNotesInNewTabs = c.always;
+    if (c.activeHoldsNote) {
+        ASSERT_TRUE(m_tabs->openNote(note(QStringLiteral("first.rvf")), false));
+    }
+    if (c.activeLocked)
+        m_tabs->setTabLocked(0, true);
+    const int before = m_tabs->count();
+
+    ASSERT_TRUE(m_tabs->openNote(note(QStringLiteral("clicked.rvf")), c.askNewTab));
+
+    EXPECT_EQ(m_tabs->count(), c.expectNewTab ? before + 1 : before);
+    EXPECT_EQ(activeName(), QStringLiteral("clicked.rvf"));
+    if (c.activeHoldsNote && c.expectNewTab) {
+        EXPECT_EQ(QFileInfo(m_tabs->noteAt(0)->fileName()).fileName(), QStringLiteral("first.rvf"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(NoteTabs, NoteTabsOpenCases,
+    ::testing::Values(OpenCase { "ClickReplacesTheActiveNote", false, true, false, false, false },
+        OpenCase { "ShiftClickOpensANewTab", false, true, false, true, true },
+        OpenCase { "AlwaysNewTabsOpensANewTab", true, true, false, false, true },
+        OpenCase { "AlwaysNewTabsFillsAnEmptyTab", true, false, false, false, false },
+        OpenCase { "LockedTabIsNotReused", false, true, true, false, true },
+        OpenCase { "LockedEmptyTabIsNotReusedEither", false, false, true, false, true }),
+    [](const ::testing::TestParamInfo<OpenCase> &info) { return std::string(info.param.name); });
+
+TEST_F(NoteTabsTest, vanishedFileEmptiesTheActiveTabAndSaysSo)
+{
+    const QString gone = note(QStringLiteral("gone.rvf"));
+    openInTabs({ QStringLiteral("a.rvf") });
+    ASSERT_TRUE(QFile::remove(gone));
+
+    EXPECT_FALSE(m_tabs->openNote(gone, false));
+
+    EXPECT_EQ(m_prompter.texts(), QStringList { GetText(2225) });
+    EXPECT_EQ(row(), QStringList { QString() });
+    EXPECT_FALSE(QFileInfo::exists(m_dir.filePath(QStringLiteral("a.rvf.tmp"))));
+
+    // Asked for in a new tab, the vanished file leaves no empty tab behind.
+    openInTabs({ QStringLiteral("b.rvf") });
+    EXPECT_FALSE(m_tabs->openNote(gone, true));
+    EXPECT_EQ(m_tabs->count(), 1);
+}
+
+TEST_F(NoteTabsTest, nextAndPreviousTabWrapAround)
+{
+    openInTabs({ QStringLiteral("a.rvf"), QStringLiteral("b.rvf"), QStringLiteral("c.rvf") });
+    m_tabs->activateNextTab(1);
+    EXPECT_EQ(activeName(), QStringLiteral("a.rvf"));
+    m_tabs->activateNextTab(-1);
+    EXPECT_EQ(activeName(), QStringLiteral("c.rvf"));
+    m_tabs->activateNextTab(-1);
+    EXPECT_EQ(activeName(), QStringLiteral("b.rvf"));
+}
+
+TEST_F(NoteTabsTest, tabShowsCaptionHintAndLockIcon)
+{
+    openInTabs({ QStringLiteral("R&D.rvf") });
+    QTabWidget *control = m_tabs->pageControl();
+    EXPECT_EQ(control->tabText(0), QStringLiteral("R&&D"));
+    EXPECT_TRUE(control->tabToolTip(0).contains(GetText(2472)));
+    m_tabs->setTabLocked(0, true);
+    EXPECT_TRUE(sameIcon(control->tabIcon(0), TabIcon::Lock));
+    m_tabs->setTabLocked(0, false);
+    EXPECT_TRUE(sameIcon(control->tabIcon(0), TabIcon::Text));
+    // An empty tab shows its lock too.
+    m_tabs->newTab();
+    m_tabs->setTabLocked(1, true);
+    EXPECT_TRUE(sameIcon(control->tabIcon(1), TabIcon::Lock));
+}
+
+TEST_F(NoteTabsTest, tabFileOfTheRowAndReopeningIt)
+{
+    openInTabs({ QStringLiteral("a.rvf"), QStringLiteral("b.rvf"), QStringLiteral("c.rvf") });
+    m_tabs->setTabLocked(2, true);
+    m_tabs->setActiveIndex(1);
+    const QString file = m_dir.filePath(QStringLiteral("tabs.grp"));
+    ASSERT_TRUE(m_tabs->writeTabFile(file));
+    const QString a = m_dir.filePath(QStringLiteral("a.rvf"));
+    const QString b = m_dir.filePath(QStringLiteral("b.rvf"));
+    const QString c = m_dir.filePath(QStringLiteral("c.rvf"));
+    EXPECT_EQ(readAll(file),
+        QStringLiteral("Selected=%2\r\nFile=%1\r\nFile=%2\r\nFile=%3\r\nLocked=1\r\n").arg(a, b, c).toUtf8());
+
+    // A group opens beside what is open: a.rvf is only activated, the
+    // missing file is skipped, and the active tab is never reused.
+    m_tabs->setTabLocked(2, false);
+    m_tabs->closeAllTabs();
+    ASSERT_EQ(row(), QStringList { QStringLiteral("a.rvf") });
+    ASSERT_TRUE(QFile::remove(c));
+    QStringList selected;
+    m_tabs->setEntrySelector([&](const QString &path) {
+        selected << path;
+        return true;
+    });
+
+    EXPECT_TRUE(m_tabs->readTabFile(file, true));
+
+    EXPECT_EQ(row(), (QStringList { QStringLiteral("a.rvf"), QStringLiteral("b.rvf") }));
+    EXPECT_EQ(activeName(), QStringLiteral("b.rvf"));
+    EXPECT_EQ(selected, QStringList { b });
+    EXPECT_TRUE(m_prompter.texts().isEmpty());
+}
+
+TEST_F(NoteTabsTest, saveAllClosesEncryptedAndMarkedNotesWithTheirTabs)
+{
+    openInTabs({ QStringLiteral("a.rvf"), QStringLiteral("b.rvf") });
+    ASSERT_TRUE(QDir().mkpath(m_dir.filePath(QStringLiteral("far"))));
+    openInTabs({ QStringLiteral("far/c.rvf") });
+    m_tabs->activeNote()->editor()->insertPlainText(QStringLiteral("kept "));
+
+    EXPECT_TRUE(m_tabs->saveAll(false, { m_dir.filePath(QStringLiteral("far")) }));
+
+    EXPECT_EQ(row(), (QStringList { QStringLiteral("a.rvf"), QStringLiteral("b.rvf") }));
+    QTextDocument saved;
+    ASSERT_TRUE(LoadRvf(readAll(m_dir.filePath(QStringLiteral("far/c.rvf"))), saved).loaded());
+    EXPECT_EQ(saved.toPlainText(), QStringLiteral("kept text"));
+    // The last tab stays, empty.
+    EXPECT_TRUE(m_tabs->saveAll(false, { m_dir.path() }));
+    EXPECT_EQ(row(), QStringList { QString() });
+}

@@ -37,11 +37,12 @@ GroupRenameResult RenameGroup(const QString &groupsFolder, const QString &oldNam
 
 bool DeleteGroup(const QString &groupsFolder, const QString &name, const QString &trashFolder)
 {
-    for (const QString &backup : GroupBackupFiles(groupsFolder, name))
-        DeleteFileQuiet(backup);
     const QString file = FindGroupFile(groupsFolder, name);
     if (file.isEmpty())
         return false;
+    // The generations are those of the file as it is named on disk.
+    for (const char *suffix : { "_bak", "_bak2", "_bak3" })
+        DeleteFileQuiet(file + QLatin1String(suffix));
     return MoveFileToTrash(file, trashFolder);
 }
 

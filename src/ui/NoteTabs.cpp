@@ -90,7 +90,14 @@ public:
     bool fileExists(const QString &path) const override { return QFileInfo(path).isFile(); }
     bool isOpenInTab(const QString &path) const override { return m_tabs.indexOfFile(path) >= 0; }
     int tabCount() const override { return m_tabs.count(); }
-    bool newTab() override { return m_tabs.newTab() != nullptr; }
+    bool newTab() override
+    {
+        // The user hears once that the row is full, not once per file.
+        if (m_rowFull)
+            return false;
+        m_rowFull = m_tabs.newTab() == nullptr;
+        return !m_rowFull;
+    }
     bool openFileInActiveTab(const QString &path) override { return m_tabs.openFileInActiveTab(path); }
     void closeActiveTab() override { m_tabs.closeTab(m_tabs.activeIndex()); }
     void lockActiveTab() override { m_tabs.setTabLocked(m_tabs.activeIndex(), true); }
@@ -104,6 +111,7 @@ public:
 private:
     NoteTabs &m_tabs;
     const std::function<bool(const QString &)> &m_selectEntry;
+    bool m_rowFull = false;
 };
 
 } // namespace

@@ -6,12 +6,20 @@
 #include "ui/MainMenus.h"
 #include "ui/NoteTabs.h"
 #include "ui/NoteTreeView.h"
+#include "ui/NotesModule.h"
 #include "ui/TMyNote.h"
+#include "ui/TabGroupsPanel.h"
+#include "ui/TdlgNewNote.h"
 #include "utilities/Translation.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QListWidget>
+#include <QMenu>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTextDocument>
 
 using namespace ov;
@@ -26,6 +34,7 @@ protected:
     void TearDown() override
     {
         TMyNote::setPasswordAsker({});
+        TdlgNewNote::setAsker({});
         MainWindowFixture::TearDown();
     }
 
@@ -135,4 +144,179 @@ TEST_F(MainWindowTabs, withoutReopeningTheFirstNoteOfTheTreeOpens)
     EXPECT_EQ(count(QStringLiteral("reopenTabFile")), 0);
     EXPECT_EQ(count(QStringLiteral("openFirstNote")), 1);
     EXPECT_EQ(row(), QStringList { QStringLiteral("first.rvf") });
+}
+
+TEST_F(MainWindowTabs, tabCommandsFollowTheRowAndTheModule)
+{
+    startUp();
+    ASSERT_EQ(tabs()->count(), 1);
+    EXPECT_TRUE(action("ActionNewTab")->isEnabled());
+    EXPECT_FALSE(action("ActionCloseTab")->isEnabled());
+    EXPECT_FALSE(action("ActionCloseAllTabs")->isEnabled());
+    EXPECT_FALSE(action("ActionNextTab")->isEnabled());
+    ASSERT_TRUE(m_window->services().openNoteFile(note(QStringLiteral("a.rvf")), false));
+
+    action("ActionNewTab")->trigger();
+    ASSERT_EQ(tabs()->count(), 2);
+    EXPECT_EQ(tabs()->activeIndex(), 1);
+    EXPECT_EQ(tabs()->pageControl()->tabText(1), QLatin1Char('(') + GetText(2345) + QLatin1Char(')'));
+    EXPECT_TRUE(action("ActionCloseTab")->isEnabled());
+    EXPECT_TRUE(action("ActionCloseAllTabs")->isEnabled());
+    // A click in the tree fills the empty tab.
+    ASSERT_TRUE(m_window->services().openNoteFile(note(QStringLiteral("b.rvf")), false));
+    EXPECT_EQ(row(), (QStringList { QStringLiteral("a.rvf"), QStringLiteral("b.rvf") }));
+
+    action("ActionNextTab")->trigger();
+    EXPECT_EQ(activeName(), QStringLiteral("a.rvf"));
+    action("ActionPrevTab")->trigger();
+    EXPECT_EQ(activeName(), QStringLiteral("b.rvf"));
+
+    tabs()->setTabLocked(1, true);
+    EXPECT_FALSE(action("ActionCloseTab")->isEnabled());
+    EXPECT_FALSE(action("mnuCloseWithoutSaving")->isEnabled());
+    tabs()->setTabLocked(1, false);
+    action("ActionCloseTab")->trigger();
+    EXPECT_EQ(row(), QStringList { QStringLiteral("a.rvf") });
+
+    // Outside the Notes module the keys belong to the module.
+    m_window->SwitchModule(Module::Todo);
+    EXPECT_FALSE(action("ActionCloseAllTabs")->isEnabled());
+    action("ActionNewTab")->trigger();
+    EXPECT_EQ(tabs()->count(), 1);
+}
+
+TEST_F(MainWindowTabs, tabMenuActsOnTheTabUnderTheMouse)
+{
+    startUp();
+    const QString folder = Settings().notesFolder;
+    QStringList paths;
+    for (const char *name : { "a.rvf", "b.rvf", "c.rvf" }) {
+        paths << folder + QLatin1Char('/') + QLatin1String(name);
+        writeAll(paths.last(), rvf(QLatin1String(name)));
+    }
+    action("ActionRefreshNotelist")->trigger();
+    for (int i = 0; i < paths.size(); ++i)
+        ASSERT_TRUE(m_window->services().openNoteFile(paths.at(i), i > 0));
+    QTabBar *bar = tabs()->pageControl()->tabBar();
+    auto *menu = m_window->findChild<QMenu *>(QStringLiteral("mnuRightTab"));
+    ASSERT_TRUE(menu);
+    const auto item = [&](const char *name) { return menu->findChild<QAction *>(QLatin1String(name)); };
+    const auto rightClick = [&](int index) {
+        const QPoint at = index >= 0 ? bar->tabRect(index).center() : QPoint(bar->width() - 2, 2);
+        emit bar->customContextMenuRequested(at);
+        menu->hide();
+    };
+
+    // Over an inactive tab.
+    rightClick(0);
+    EXPECT_TRUE(item("mnuRightTabNew")->isEnabled());
+    EXPECT_TRUE(item("mnuRightTabClose")->isEnabled());
+    EXPECT_TRUE(item("mnuRightTabCloseAll")->isEnabled());
+    EXPECT_FALSE(item("mnuRightTabCloseWithoutSaving")->isEnabled());
+    EXPECT_FALSE(item("mnuRightTabSelectNoteInFolderPane")->isEnabled());
+    EXPECT_TRUE(item("mnuLockTab")->isEnabled());
+    EXPECT_FALSE(item("mnuLockTab")->isChecked());
+    item("mnuLockTab")->trigger();
+    EXPECT_EQ(row(),
+        (QStringList { QStringLiteral("a.rvf [locked]"), QStringLiteral("b.rvf"), QStringLiteral("c.rvf") }));
+    rightClick(0);
+    EXPECT_TRUE(item("mnuLockTab")->isChecked());
+    EXPECT_FALSE(item("mnuRightTabClose")->isEnabled());
+
+    // Closing an inactive tab keeps the active one.
+    rightClick(1);
+    item("mnuRightTabClose")->trigger();
+    EXPECT_EQ(row(), (QStringList { QStringLiteral("a.rvf [locked]"), QStringLiteral("c.rvf") }));
+    EXPECT_EQ(activeName(), QStringLiteral("c.rvf"));
+
+    // Over the active tab: select its note in the tree.
+    m_window->notesModule()->leftPageControl()->setCurrentWidget(m_window->notesModule()->groupsPage());
+    m_window->noteTree()->selectEntry(QModelIndex());
+    rightClick(1);
+    EXPECT_TRUE(item("mnuRightTabCloseWithoutSaving")->isEnabled());
+    EXPECT_TRUE(item("mnuRightTabSelectNoteInFolderPane")->isEnabled());
+    item("mnuRightTabSelectNoteInFolderPane")->trigger();
+    EXPECT_EQ(
+        m_window->notesModule()->leftPageControl()->currentWidget(), m_window->notesModule()->treePage());
+    const QModelIndex selected = m_window->noteTree()->selectedEntry();
+    ASSERT_TRUE(selected.isValid());
+    EXPECT_EQ(m_window->noteTreeModel()->entry(selected)->name, QStringLiteral("c"));
+    item("mnuRightTabCloseWithoutSaving")->trigger();
+    EXPECT_EQ(row(), (QStringList { QStringLiteral("a.rvf [locked]"), QString() }));
+
+    // Beside the tabs: nothing to lock or close.
+    rightClick(-1);
+    EXPECT_FALSE(item("mnuLockTab")->isEnabled());
+    EXPECT_FALSE(item("mnuRightTabClose")->isEnabled());
+    EXPECT_TRUE(item("mnuRightTabCloseAll")->isEnabled());
+
+    // Closing the active tab from the menu activates the preceding one.
+    rightClick(1);
+    item("mnuRightTabClose")->trigger();
+    EXPECT_EQ(row(), QStringList { QStringLiteral("a.rvf [locked]") });
+}
+
+TEST_F(MainWindowTabs, tabGroupsAreSavedOpenedRenamedAndDeleted)
+{
+    startUp();
+    const QString a = note(QStringLiteral("a.rvf"));
+    const QString b = note(QStringLiteral("b.rvf"));
+    ASSERT_TRUE(m_window->services().openNoteFile(a, false));
+    ASSERT_TRUE(m_window->services().openNoteFile(b, true));
+    auto *panel = m_window->findChild<TabGroupsPanel *>(QStringLiteral("PanelGroups"));
+    ASSERT_TRUE(panel);
+    auto *list = panel->findChild<QListWidget *>(QStringLiteral("ListViewGroup"));
+    ASSERT_TRUE(list);
+    QStringList names;
+    QStringList captions;
+    TdlgNewNote::setAsker([&](QWidget *, const QString &caption, const QString &initial) {
+        captions << caption + QLatin1Char('|') + initial;
+        return names.isEmpty() ? std::nullopt : std::optional<QString>(names.takeFirst());
+    });
+    const QString groups = Settings().groupsFolder;
+
+    names = { QStringLiteral("Work") };
+    panel->findChild<QPushButton *>(QStringLiteral("pbGroupSave"))->click();
+    EXPECT_EQ(captions, QStringList { GetText(2330) + QLatin1Char('|') });
+    EXPECT_EQ(readAll(groups + QStringLiteral("/Work.grp")),
+        QStringLiteral("Selected=%2\r\nFile=%1\r\nFile=%2\r\n").arg(a, b).toUtf8());
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Work"));
+
+    // The name is taken (letter case does not tell groups apart).
+    names = { QStringLiteral("WORK") };
+    panel->saveGroup();
+    EXPECT_EQ(m_prompter.texts(), QStringList { GetText(2331) });
+    EXPECT_EQ(list->count(), 1);
+
+    // Opening never reuses the active tab; open notes are only activated.
+    tabs()->closeAllTabs();
+    ASSERT_TRUE(m_window->services().openNoteFile(note(QStringLiteral("x.rvf")), false));
+    ASSERT_EQ(row(), QStringList { QStringLiteral("x.rvf") });
+    tabs()->newTab();
+    ASSERT_TRUE(m_window->services().openNoteFile(b, false));
+    list->setCurrentRow(0);
+    emit list->itemDoubleClicked(list->item(0));
+    EXPECT_EQ(
+        row(), (QStringList { QStringLiteral("x.rvf"), QStringLiteral("b.rvf"), QStringLiteral("a.rvf") }));
+    EXPECT_EQ(activeName(), QStringLiteral("b.rvf"));
+
+    names = { QStringLiteral("Project") };
+    panel->renameGroup();
+    EXPECT_EQ(captions.last(), GetText(2339) + QStringLiteral("|Work"));
+    EXPECT_EQ(list->item(0)->text(), QStringLiteral("Project"));
+    EXPECT_TRUE(QFileInfo::exists(groups + QStringLiteral("/Project.grp")));
+
+    m_prompter.clear();
+    m_prompter.queueAnswer(MessageResult::No);
+    panel->findChild<QPushButton *>(QStringLiteral("pbGroupDelete"))->click();
+    EXPECT_EQ(m_prompter.texts(), QStringList { GetText(2332) + QStringLiteral("\nProject") });
+    EXPECT_EQ(list->count(), 1);
+    writeAll(groups + QStringLiteral("/Project.grp_bak"), "old");
+    m_prompter.queueAnswer(MessageResult::Yes);
+    panel->deleteGroup();
+    EXPECT_EQ(list->count(), 0);
+    EXPECT_TRUE(QDir(groups).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(Settings().trashFolder + QStringLiteral("/Project.grp")));
+    TdlgNewNote::setAsker({});
 }

@@ -409,3 +409,21 @@ TEST_F(NoteTabsTest, saveAllClosesEncryptedAndMarkedNotesWithTheirTabs)
     EXPECT_TRUE(m_tabs->saveAll(false, { m_dir.path() }));
     EXPECT_EQ(row(), QStringList { QString() });
 }
+
+TEST_F(NoteTabsTest, aFullRowIsReportedOnceWhileATabFileOpens)
+{
+    m_page.resize(200, 400); // room for four tabs
+    QCoreApplication::processEvents();
+    QString text;
+    for (int i = 0; i < 6; ++i)
+        text += QStringLiteral("File=%1\r\n").arg(note(QStringLiteral("n%1.rvf").arg(i)));
+    const QString file = m_dir.filePath(QStringLiteral("wide.grp"));
+    writeAll(file, text.toUtf8());
+
+    EXPECT_TRUE(m_tabs->readTabFile(file, true));
+
+    EXPECT_EQ(row(),
+        (QStringList {
+            QString(), QStringLiteral("n0.rvf"), QStringLiteral("n1.rvf"), QStringLiteral("n2.rvf") }));
+    EXPECT_EQ(m_prompter.texts(), QStringList { kNoRoom });
+}

@@ -5,6 +5,7 @@
 #include "support/TestFiles.h"
 #include "ui/MainMenus.h"
 #include "ui/NoteTabs.h"
+#include "ui/NoteTextEdit.h"
 #include "ui/NoteTreeView.h"
 #include "ui/NotesModule.h"
 #include "ui/TMyNote.h"
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <QTextDocument>
 
 using namespace ov;
@@ -319,4 +321,34 @@ TEST_F(MainWindowTabs, tabGroupsAreSavedOpenedRenamedAndDeleted)
     EXPECT_TRUE(QDir(groups).entryList(QDir::Files).isEmpty());
     EXPECT_TRUE(QFileInfo::exists(Settings().trashFolder + QStringLiteral("/Project.grp")));
     TdlgNewNote::setAsker({});
+}
+
+TEST_F(MainWindowTabs, editingCommandsFollowTheActiveTab)
+{
+    startUp();
+    ASSERT_TRUE(m_window->services().openNoteFile(note(QStringLiteral("a.rvf")), false));
+    EXPECT_TRUE(action("ActionBold")->isEnabled());
+    action("ActionNewTab")->trigger();
+    EXPECT_FALSE(action("ActionBold")->isEnabled());
+    EXPECT_FALSE(action("ActionSave")->isEnabled());
+    action("ActionPrevTab")->trigger();
+    EXPECT_TRUE(action("ActionBold")->isEnabled());
+    EXPECT_TRUE(action("ActionSave")->isEnabled());
+}
+
+TEST_F(MainWindowTabs, controlTabStepsThroughTheTabsFromTheEditor)
+{
+    startUp();
+    m_window->activateWindow();
+    ASSERT_TRUE(m_window->services().openNoteFile(note(QStringLiteral("a.rvf")), false));
+    ASSERT_TRUE(m_window->services().openNoteFile(note(QStringLiteral("b.rvf")), true));
+    QApplication::setActiveWindow(m_window.get());
+    QWidget *editor = tabs()->activeNote()->editor();
+    editor->setFocus();
+
+    QTest::keyClick(editor, Qt::Key_Tab, Qt::ControlModifier);
+    EXPECT_EQ(activeName(), QStringLiteral("a.rvf"));
+    QTest::keyClick(tabs()->activeNote()->editor(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(activeName(), QStringLiteral("b.rvf"));
+    EXPECT_EQ(tabs()->activeNote()->editor()->toPlainText(), QStringLiteral("b.rvf")); // no tab typed
 }

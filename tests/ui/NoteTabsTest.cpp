@@ -1,6 +1,8 @@
 #include "ui/NoteTabs.h"
 
+#include "core/FileOps.h"
 #include "core/Settings.h"
+#include "documents/EncryptedNote.h"
 #include "documents/Rvf.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
@@ -426,4 +428,51 @@ TEST_F(NoteTabsTest, aFullRowIsReportedOnceWhileATabFileOpens)
         (QStringList {
             QString(), QStringLiteral("n0.rvf"), QStringLiteral("n1.rvf"), QStringLiteral("n2.rvf") }));
     EXPECT_EQ(m_prompter.texts(), QStringList { kNoRoom });
+}
+
+TEST_F(NoteTabsTest, readOnlyNoteIsLoadedAgainInItsOwnTabKeepingTheLock)
+{
+    const QString path = note(QStringLiteral("shared.rvf"));
+    auto other = std::make_unique<TMyLockFile>(); // another writer holds the note
+    ASSERT_TRUE(other->Acquire(path + QStringLiteral(".tmp")));
+    Settings().messageOpenLockedNote = false;
+    openInTabs({ QStringLiteral("a.rvf") });
+    ASSERT_TRUE(m_tabs->openNote(path, true));
+    ASSERT_TRUE(m_tabs->activeNote()->readOnly());
+    m_tabs->setTabLocked(1, true);
+    m_tabs->setActiveIndex(0);
+
+    // Still held: the note stays read-only in the same tab.
+    EXPECT_TRUE(m_tabs->openNote(path, false));
+    EXPECT_EQ(m_tabs->activeIndex(), 1);
+    EXPECT_TRUE(m_tabs->activeNote()->readOnly());
+
+    other.reset();
+    EXPECT_TRUE(m_tabs->openNote(path, false));
+    EXPECT_EQ(m_tabs->count(), 2);
+    EXPECT_EQ(m_tabs->activeIndex(), 1);
+    EXPECT_FALSE(m_tabs->activeNote()->readOnly());
+    EXPECT_TRUE(m_tabs->activeNote()->holdsLock());
+    EXPECT_EQ(row(), (QStringList { QStringLiteral("a.rvf"), QStringLiteral("shared.rvf [locked]") }));
+}
+
+TEST_F(NoteTabsTest, encryptedNotesCloseWithTheirTabsWhenAsked)
+{
+    const QString secret = m_dir.filePath(QStringLiteral("secret.rvfenc"));
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("hidden"));
+    ASSERT_TRUE(SaveEncryptedNoteFile(secret, SaveRvf(doc), QStringLiteral("pw")));
+    TMyNote::setPasswordAsker([](QWidget *, bool) { return std::optional<QString>(QStringLiteral("pw")); });
+    openInTabs({ QStringLiteral("a.rvf") });
+    ASSERT_TRUE(m_tabs->openNote(secret, true));
+    ASSERT_TRUE(m_tabs->activeNote()->hasPassword());
+    EXPECT_EQ(m_tabs->openTabs().size(), 2);
+
+    m_tabs->saveAll(false);
+    EXPECT_EQ(m_tabs->count(), 2);
+    m_tabs->saveAll(true);
+    TMyNote::setPasswordAsker({});
+
+    EXPECT_EQ(row(), QStringList { QStringLiteral("a.rvf") });
+    EXPECT_FALSE(QFileInfo::exists(secret + QStringLiteral(".tmp")));
 }

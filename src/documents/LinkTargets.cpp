@@ -371,12 +371,8 @@ QString NoteLinkTarget(const QString &notePath, const QString &notesFolder)
     return QStringLiteral("file://") + path;
 }
 
-QString LinkTargetToPath(const QString &target)
+QString DecodeFileAddress(const QString &target)
 {
-    const bool fileScheme = target.startsWith(QLatin1String("file://"), Qt::CaseInsensitive);
-    const bool drivePath = target.size() >= 3 && target[1] == u':' && target[2] == u'\\';
-    if (!fileScheme && !drivePath)
-        return target;
     QString s = target;
     const qsizetype hash = s.lastIndexOf(u'#');
     if (hash >= 0) {
@@ -390,7 +386,16 @@ QString LinkTargetToPath(const QString &target)
     const qsizetype query = s.indexOf(u'?');
     if (query >= 0)
         s.truncate(query);
-    s = percentDecoded(s);
+    return percentDecoded(s);
+}
+
+QString LinkTargetToPath(const QString &target)
+{
+    const bool fileScheme = target.startsWith(QLatin1String("file://"), Qt::CaseInsensitive);
+    const bool drivePath = target.size() >= 3 && target[1] == u':' && target[2] == u'\\';
+    if (!fileScheme && !drivePath)
+        return target;
+    QString s = DecodeFileAddress(target);
     if (s.startsWith(QLatin1String("file://"), Qt::CaseInsensitive))
         s.remove(0, 7);
     s.replace(u'\\', u'/');

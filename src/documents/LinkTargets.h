@@ -78,6 +78,13 @@ bool HighlightAllAddresses(QTextDocument &document);
 // turned into slashes. A note outside the folder keeps its whole path.
 QString NoteLinkTarget(const QString &notePath, const QString &notesFolder);
 
+// The first steps of reading a "file://" address, shared by link targets
+// and picture sources: a part from the last "#" is dropped unless it holds
+// "/", "\" or "!" or the whole text holds "?", "&", ";" or "="; a part from
+// the first "?" is dropped; every "%" with two hexadecimal digits becomes
+// that byte, and the result is read as UTF-8 when its bytes are valid UTF-8.
+QString DecodeFileAddress(const QString &target);
+
 // Turns a "file://" target (or a path with a drive) into a path:
 //  - a part from the last "#" is dropped unless it holds "/", "\" or "!" or
 //    the whole target holds "?", "&", ";" or "=";

@@ -352,6 +352,10 @@ const QStringList kImplemented = {
     QStringLiteral("ActionCloseAllTabs"),
     QStringLiteral("ActionNextTab"),
     QStringLiteral("ActionPrevTab"),
+    QStringLiteral("mnuEditPasteSpecial"),
+    QStringLiteral("mnuInsertImage"),
+    QStringLiteral("mnuInsertFile"),
+    QStringLiteral("ActionSelectAll"),
 };
 
 } // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "documents/PasteFormats.h"
 #include "ui/NoteView.h"
 
 #include <QTextEdit>
@@ -21,6 +22,42 @@ public:
     bool runCommand(NoteCommand command);
 
     static QColor commandColor(NoteCommand command);
+
+    // --- pasting and inserting (NoteTextEditPaste.cpp) -------------------------
+    // Pasting takes the first form the data offers of: our native format,
+    // RTF, HTML (with the pictures of the source rules), a picture, plain
+    // text. Copying puts our native format on the clipboard beside plain
+    // text and HTML.
+    //
+    // Inserts one form of the clipboard at the caret (paste special); false
+    // when the note is read-only or the clipboard lacks that form.
+    bool pasteAs(PasteFormat format);
+    // Inserts a note file in our native format at the caret (a clip); false
+    // when the file is missing or unreadable.
+    bool insertNativeFile(const QString &path);
+    // Fetches the pictures of pasted HTML; an empty fetcher restores the
+    // standard one (HtmlPictureLoader). Tests install their own.
+    static HtmlPictureFetcher SetPictureFetcher(HtmlPictureFetcher fetcher);
+
+protected:
+    // Ctrl+V (and the platform's other paste keys) runs the paste command,
+    // which shows the busy cursor and beeps when it fails.
+    void keyPressEvent(QKeyEvent *event) override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
+    void insertFromMimeData(const QMimeData *source) override;
+    QMimeData *createMimeDataFromSelection() const override;
+    // A picture the note does not hold stays a broken picture: it is never
+    // read from the file or address its name points to.
+    QVariant loadResource(int type, const QUrl &name) override;
+    // Drops: a clip from the clip list (ClipDrag.h), and moving the
+    // selection within this editor; nothing else.
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dragMoveEvent(QDragMoveEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+
+private:
+    bool isOwnDrag(const QDropEvent *event) const;
+    HtmlPictureFetcher pictureFetcher();
 };
 
 } // namespace ov

@@ -30,6 +30,7 @@ class MainMenus;
 class NoteTabMenu;
 class NoteTabs;
 class TabGroupsPanel;
+class NoteEditorMenu;
 class TextNoteCommands;
 class NoteTreeModel;
 class NoteTreeView;
@@ -146,6 +147,8 @@ public:
     NoteTreeView *noteTree() const { return m_noteTree; }
     NoteTreeModel *noteTreeModel() const { return m_noteTreeModel; }
     MainMenus *menus() const { return m_menus.get(); }
+    // The right-click menu of text notes.
+    NoteEditorMenu *editorMenu() const { return m_editorMenu; }
     platform::GlobalHotKey *hotKey() const { return m_hotKey; }
     QSplitter *splitter() const { return m_splitter; }
 
@@ -183,6 +186,13 @@ private:
     void selectActiveNoteInFolderPane();
     void followActiveNote();
     void updateTextNoteCommands();
+    // Paste special, pictures, files and the editor's right-click menu
+    // (TfrmMainPaste.cpp).
+    void wirePasteCommands();
+    void updatePasteCommands();
+    void PasteSpecial();
+    void InsertImage();
+    void InsertFileContents();
     // Fills the note tree from the current notes folder and updates the
     // location panel.
     void refillNoteTree();
@@ -221,6 +231,7 @@ private:
     TextNoteCommands *m_textCommands = nullptr;
     NoteTabMenu *m_tabMenu = nullptr;
     TabGroupsPanel *m_tabGroups = nullptr;
+    NoteEditorMenu *m_editorMenu = nullptr;
     NoteTreeModel *m_noteTreeModel = nullptr;
     NoteTreeView *m_noteTree = nullptr;
     int m_pixelsPerInch = 96;

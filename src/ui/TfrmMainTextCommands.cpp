@@ -158,6 +158,7 @@ void TfrmMain::updateTextNoteCommands()
     m_menus->setCommandEnabled(u"ActionSpellCheck", spelling.spellCheck);
     m_menus->setCommandEnabled(u"ActionLiveSpelling", spelling.liveSpelling);
     m_menus->action(u"ActionLiveSpelling")->setChecked(spelling.liveSpellingChecked);
+    updatePasteCommands();
 }
 
 } // namespace ov

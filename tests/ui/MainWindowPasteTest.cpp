@@ -1,0 +1,186 @@
+#include "MainWindowHarness.h"
+#include "ModalHelper.h"
+#include "documents/DocumentInsert.h"
+#include "documents/Rvf.h"
+#include "support/TestFiles.h"
+#include "ui/MainMenus.h"
+#include "ui/NoteEditorMenu.h"
+#include "ui/NoteTabs.h"
+#include "ui/NoteTextEdit.h"
+#include "ui/TMyNote.h"
+#include "ui/TdlgInsertLink.h"
+#include "ui/TdlgPasteSpecial.h"
+#include "utilities/Translation.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QListWidget>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTextBlock>
+#include <QTextDocument>
+
+using namespace ov;
+using namespace ov::test;
+
+namespace {
+
+class MainWindowPaste : public MainWindowFixture
+{
+protected:
+    void configure(RecordingServices &services) override { services.realNotes = true; }
+    void TearDown() override
+    {
+        SetNoteFileChooser({});
+        QGuiApplication::clipboard()->clear();
+        MainWindowFixture::TearDown();
+    }
+
+    // Starts with a note holding the text, the caret at its end.
+    void startWithNote(const QString &text)
+    {
+        QTextDocument doc;
+        doc.setPlainText(text);
+        const QString path = m_dir.filePath(QStringLiteral("Plan.rvf"));
+        writeAll(path, SaveRvf(doc));
+        startUp({ QStringLiteral("--note=") + path });
+        ASSERT_TRUE(note());
+        ASSERT_EQ(note()->fileName(), path);
+        QTextCursor end = note()->editor()->textCursor();
+        end.movePosition(QTextCursor::End);
+        note()->editor()->setTextCursor(end);
+    }
+    void chooseFile(const QString &path)
+    {
+        SetNoteFileChooser([this, path](QWidget *, const QString &, const QString &filter) {
+            m_filters << filter;
+            return path;
+        });
+    }
+    TMyNote *note() const { return m_window->noteTabs()->activeNote(); }
+    QAction *action(const char *name) const { return m_window->menus()->action(QString::fromLatin1(name)); }
+    QString text() const { return note()->editor()->toPlainText(); }
+
+    QStringList m_filters;
+};
+
+TEST_F(MainWindowPaste, insertImage_putsThePictureIntoTheNote)
+{
+    startWithNote(QStringLiteral("see "));
+    QImage picture(7, 5, QImage::Format_RGB32);
+    picture.fill(Qt::darkGreen);
+    const QString file = m_dir.filePath(QStringLiteral("shot.jpg"));
+    ASSERT_TRUE(picture.save(file, "PNG"));
+    chooseFile(file);
+    ASSERT_TRUE(action("mnuInsertImage")->isEnabled());
+    action("mnuInsertImage")->trigger();
+    EXPECT_EQ(text(), QStringLiteral("see \uFFFC"));
+    ASSERT_EQ(m_filters.size(), 1);
+    EXPECT_TRUE(m_filters.first().startsWith(GetText(2706) + QStringLiteral(" (")));
+    EXPECT_TRUE(m_filters.first().contains(QStringLiteral("*.png")));
+
+    // Saved with the note as PNG.
+    note()->Save();
+    QTextDocument saved;
+    ASSERT_TRUE(LoadRvf(readAll(note()->fileName()), saved).loaded());
+    const QString name = DocumentPictureNames(saved).value(0);
+    EXPECT_EQ(DocumentPicture(saved, name).convertToFormat(QImage::Format_RGB32), picture);
+
+    // A file that is no picture changes nothing and says so.
+    const QString notPicture = m_dir.filePath(QStringLiteral("notes.png"));
+    writeAll(notPicture, "text");
+    chooseFile(notPicture);
+    action("mnuInsertImage")->trigger();
+    EXPECT_EQ(text(), QStringLiteral("see \uFFFC"));
+    ASSERT_EQ(m_prompter.texts().size(), 1);
+    EXPECT_TRUE(m_prompter.texts().first().startsWith(GetText(2710)));
+}
+
+TEST_F(MainWindowPaste, insertFile_insertsTextAndRefusesBinaryData)
+{
+    startWithNote(QStringLiteral("log: "));
+    const QString log = m_dir.filePath(QStringLiteral("today.txt"));
+    writeAll(log, "all quiet\r\n");
+    chooseFile(log);
+    action("mnuInsertFile")->trigger();
+    EXPECT_EQ(text(), QStringLiteral("log: all quiet\n"));
+
+    const QString binary = m_dir.filePath(QStringLiteral("program.bin"));
+    writeAll(binary,
+        QByteArray("\x7f"
+                   "ELF\0\0\0",
+            7));
+    chooseFile(binary);
+    action("mnuInsertFile")->trigger();
+    EXPECT_EQ(text(), QStringLiteral("log: all quiet\n"));
+    ASSERT_EQ(m_prompter.texts().size(), 1);
+    EXPECT_TRUE(m_prompter.texts().first().startsWith(GetText(2709)));
+}
+
+TEST_F(MainWindowPaste, pasteSpecial_insertsTheFormChosenInTheDialog)
+{
+    startWithNote(QString());
+    auto *data = new QMimeData;
+    data->setText(QStringLiteral("plain"));
+    data->setHtml(QStringLiteral("<i>plain</i>"));
+    QGuiApplication::clipboard()->setMimeData(data);
+
+    QStringList offered;
+    whenModal<TdlgPasteSpecial>([&](TdlgPasteSpecial &dialog) {
+        auto *list = dialog.findChild<QListWidget *>(QStringLiteral("lbFormats"));
+        for (int i = 0; i < list->count(); ++i)
+            offered << list->item(i)->text();
+        list->setCurrentRow(1);
+        dialog.findChild<QPushButton *>(QStringLiteral("pbOK"))->click();
+    });
+    action("mnuEditPasteSpecial")->trigger();
+    EXPECT_EQ(offered, (QStringList { GetText(2703), GetText(2705) }));
+    EXPECT_EQ(text(), QStringLiteral("plain"));
+    QTextCursor c(note()->editor()->document());
+    c.setPosition(2);
+    EXPECT_FALSE(c.charFormat().fontItalic());
+
+    whenModal<TdlgPasteSpecial>(
+        [](TdlgPasteSpecial &dialog) { dialog.findChild<QPushButton *>(QStringLiteral("pbOK"))->click(); });
+    action("mnuEditPasteSpecial")->trigger();
+    EXPECT_EQ(text(), QStringLiteral("plainplain"));
+    c.setPosition(7);
+    EXPECT_TRUE(c.charFormat().fontItalic());
+
+    whenModal<TdlgPasteSpecial>([](TdlgPasteSpecial &dialog) {
+        dialog.findChild<QPushButton *>(QStringLiteral("pbCancel"))->click();
+    });
+    action("mnuEditPasteSpecial")->trigger();
+    EXPECT_EQ(text(), QStringLiteral("plainplain"));
+}
+
+TEST_F(MainWindowPaste, commandsAndTheEditorMenuFollowTheActiveNote)
+{
+    startWithNote(QStringLiteral("text"));
+    EXPECT_EQ(m_window->editorMenu()->editor(), note()->editor());
+    for (const char *name : { "mnuEditPasteSpecial", "mnuInsertImage", "mnuInsertFile", "ActionSelectAll" })
+        EXPECT_TRUE(action(name)->isEnabled()) << name;
+    action("ActionSelectAll")->trigger();
+    EXPECT_EQ(note()->editor()->textCursor().selectedText(), QStringLiteral("text"));
+
+    // The menu of the note carries out the main window's commands.
+    m_window->editorMenu()->prepare(QPoint(1, 1), false);
+    QAction *copy = m_window->editorMenu()->item(QStringLiteral("mnuRightCopy"));
+    ASSERT_TRUE(copy->isEnabled());
+    copy->trigger();
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("text"));
+
+    note()->SetReadOnly(true);
+    m_window->SwitchModule(Module::Notes);
+    for (const char *name : { "mnuEditPasteSpecial", "mnuInsertImage", "mnuInsertFile" })
+        EXPECT_FALSE(action(name)->isEnabled()) << name;
+    EXPECT_TRUE(action("ActionSelectAll")->isEnabled());
+
+    m_window->SwitchModule(Module::Todo);
+    for (const char *name : { "mnuEditPasteSpecial", "mnuInsertImage", "mnuInsertFile", "ActionSelectAll" })
+        EXPECT_FALSE(action(name)->isEnabled()) << name;
+}
+
+} // namespace

@@ -35,6 +35,30 @@ QTextCharFormat formatOfCharacterAt(QTextDocument *document, int position)
     return c.charFormat();
 }
 
+struct MenuForward
+{
+    const char *name; // nullptr: a separator
+    const char *command;
+};
+
+// The table submenu: the table commands of the main window.
+constexpr MenuForward kTableItems[] = {
+    { "mnuRightTableInsert", "mnuTableInsert" },
+    { "mnuRightTableProperties", "mnuTableProperties" },
+    { "mnuRightTableSelectTable", "mnuTableSelectTable" },
+    { "mnuRightTableDeleteTable", "mnuTableDeleteTable" },
+    { nullptr, nullptr },
+    { "mnuRightTableInsertRow", "ActionTableInsertRow" },
+    { "mnuRightTableInsertRowBelow", "mnuTableInsertRowBelow" },
+    { "mnuRightTableInsertCol", "mnuTableInsertCol" },
+    { "mnuRightTableInsertColRight", "mnuTableInsertColRight" },
+    { "mnuRightTableDeleteRow", "ActionTableDelRow" },
+    { "mnuRightTableDeleteCol", "mnuTableDeleteCol" },
+    { nullptr, nullptr },
+    { "mnuRightTableMergeCells", "mnuTableMergeCells" },
+    { "mnuRightTableSplitCells", "mnuTableSplitCells" },
+};
+
 // The caption of a command without the shortcut part the main menu adds.
 QString captionOf(const QAction *action)
 {
@@ -115,43 +139,26 @@ NoteEditorMenu::NoteEditorMenu(MainMenus &menus, QWidget *parent)
     m_menu->addSeparator();
     forward(m_menu, "mnuRightInsertHyperlink", "ActionInsertHyperlink");
     forward(m_menu, "mnuRightEditLink", "mnuEditLink");
-    auto *openLink = new QAction(m_menu);
-    openLink->setObjectName(QStringLiteral("mnuRightOpenLink"));
-    connect(openLink, &QAction::triggered, this, [this] {
+    addOwnItem("mnuRightOpenLink", [this] {
         if (m_openLink)
             m_openLink();
     });
-    m_menu->addAction(openLink);
     forward(m_menu, "mnuRightAddReferenceToNote", "ActionAddReferenceToNote");
     forward(m_menu, "mnuRightBookmarkAdd", "ActionBookmarkSet");
     m_menu->addSeparator();
     m_table = m_menu->addMenu(QString());
     m_table->setObjectName(QStringLiteral("mnuRightTable"));
     m_table->menuAction()->setObjectName(QStringLiteral("mnuRightTable"));
-    forward(m_table, "mnuRightTableInsert", "mnuTableInsert");
-    forward(m_table, "mnuRightTableProperties", "mnuTableProperties");
-    forward(m_table, "mnuRightTableSelectTable", "mnuTableSelectTable");
-    forward(m_table, "mnuRightTableDeleteTable", "mnuTableDeleteTable");
-    m_table->addSeparator();
-    forward(m_table, "mnuRightTableInsertRow", "ActionTableInsertRow");
-    forward(m_table, "mnuRightTableInsertRowBelow", "mnuTableInsertRowBelow");
-    forward(m_table, "mnuRightTableInsertCol", "mnuTableInsertCol");
-    forward(m_table, "mnuRightTableInsertColRight", "mnuTableInsertColRight");
-    forward(m_table, "mnuRightTableDeleteRow", "ActionTableDelRow");
-    forward(m_table, "mnuRightTableDeleteCol", "mnuTableDeleteCol");
-    m_table->addSeparator();
-    forward(m_table, "mnuRightTableMergeCells", "mnuTableMergeCells");
-    forward(m_table, "mnuRightTableSplitCells", "mnuTableSplitCells");
+    for (const MenuForward &f : kTableItems) {
+        if (f.name)
+            forward(m_table, f.name, f.command);
+        else
+            m_table->addSeparator();
+    }
     forward(m_menu, "mnuRightItemProperties", "mnuEditItemProperties");
     m_menu->addSeparator();
-    auto *add = new QAction(m_menu);
-    add->setObjectName(QStringLiteral("mnuRightAddWord"));
-    connect(add, &QAction::triggered, this, &NoteEditorMenu::addWord);
-    m_menu->addAction(add);
-    auto *ignore = new QAction(m_menu);
-    ignore->setObjectName(QStringLiteral("mnuRightIgnoreAllWords"));
-    connect(ignore, &QAction::triggered, this, &NoteEditorMenu::ignoreWord);
-    m_menu->addAction(ignore);
+    addOwnItem("mnuRightAddWord", [this] { addWord(); });
+    addOwnItem("mnuRightIgnoreAllWords", [this] { ignoreWord(); });
     forward(m_menu, "mnuRightSpellOptions", "mnuOptionSpellingCheck");
 }
 
@@ -175,6 +182,14 @@ QAction *NoteEditorMenu::forward(
     });
     menu->addAction(a);
     return a;
+}
+
+void NoteEditorMenu::addOwnItem(const char *name, const std::function<void()> &run)
+{
+    auto *a = new QAction(m_menu);
+    a->setObjectName(QLatin1String(name));
+    connect(a, &QAction::triggered, this, run);
+    m_menu->addAction(a);
 }
 
 QAction *NoteEditorMenu::item(const QString &name) const
@@ -259,12 +274,11 @@ void NoteEditorMenu::prepare(const QPoint &viewportPos, bool mouse)
     setItemEnabled("mnuRightOpenLink", on.openLink && bool(m_openLink));
     setItemEnabled("mnuRightAddReferenceToNote", true);
     setItemEnabled("mnuRightBookmarkAdd", true);
-    setItemEnabled("mnuRightTableInsert", on.insertTable);
-    for (const char *name : { "mnuRightTableProperties", "mnuRightTableSelectTable",
-             "mnuRightTableDeleteTable", "mnuRightTableInsertRow", "mnuRightTableInsertRowBelow",
-             "mnuRightTableInsertCol", "mnuRightTableInsertColRight", "mnuRightTableDeleteRow",
-             "mnuRightTableDeleteCol", "mnuRightTableMergeCells", "mnuRightTableSplitCells" })
-        setItemEnabled(name, on.tableItems);
+    for (const MenuForward &f : kTableItems) {
+        if (f.name)
+            setItemEnabled(
+                f.name, qstrcmp(f.command, "mnuTableInsert") == 0 ? on.insertTable : on.tableItems);
+    }
     setItemEnabled("mnuRightItemProperties", on.itemProperties);
     setItemEnabled("mnuRightSpellOptions", true);
 

@@ -98,6 +98,8 @@ protected:
 
 private:
     QAction *forward(QMenu *menu, const char *name, const char *command, const QString &shortcutText = {});
+    // An item of the menu's own (not a main-window command).
+    void addOwnItem(const char *name, const std::function<void()> &run);
     void addWord();
     void ignoreWord();
     void setItemEnabled(const char *name, bool rule);

@@ -57,6 +57,9 @@ protected:
 
 private:
     bool isOwnDrag(const QDropEvent *event) const;
+    // Accepts a clip, ignores foreign drags; false for a move of this
+    // editor's own selection, which QTextEdit handles.
+    bool decideDrag(QDragMoveEvent *event) const;
     HtmlPictureFetcher pictureFetcher();
 };
 

@@ -160,30 +160,28 @@ bool NoteTextEdit::isOwnDrag(const QDropEvent *event) const
     return source && (source == this || source == viewport());
 }
 
-void NoteTextEdit::dragEnterEvent(QDragEnterEvent *event)
+bool NoteTextEdit::decideDrag(QDragMoveEvent *event) const
 {
     if (!isReadOnly() && DraggedClipOf(*event->mimeData())) {
         event->acceptProposedAction();
-        return;
+        return true;
     }
-    if (isOwnDrag(event)) {
-        QTextEdit::dragEnterEvent(event);
-        return;
-    }
+    if (isOwnDrag(event))
+        return false;
     event->ignore();
+    return true;
+}
+
+void NoteTextEdit::dragEnterEvent(QDragEnterEvent *event)
+{
+    if (!decideDrag(event))
+        QTextEdit::dragEnterEvent(event);
 }
 
 void NoteTextEdit::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (!isReadOnly() && DraggedClipOf(*event->mimeData())) {
-        event->acceptProposedAction();
-        return;
-    }
-    if (isOwnDrag(event)) {
+    if (!decideDrag(event))
         QTextEdit::dragMoveEvent(event);
-        return;
-    }
-    event->ignore();
 }
 
 void NoteTextEdit::dropEvent(QDropEvent *event)

@@ -4,6 +4,7 @@
 #include "documents/PasteFormats.h"
 #include "documents/Rtf.h"
 #include "documents/Rvf.h"
+#include "support/PictureTestSupport.h"
 #include "support/TestFiles.h"
 
 #include <QFile>
@@ -20,32 +21,13 @@ using namespace ov;
 
 namespace {
 
-QImage solid(QColor color, int width = 4, int height = 3)
-{
-    QImage image(width, height, QImage::Format_ARGB32);
-    image.fill(color);
-    return image;
-}
+using test::insertNamedPicture;
+using test::picturesOf;
+using test::samePicture;
 
-bool samePicture(const QImage &a, const QImage &b)
+QImage solid(QColor color)
 {
-    return !a.isNull()
-        && a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
-}
-
-// The picture of every picture character in document order (null for a
-// broken picture).
-QList<QImage> pictures(const QTextDocument &document)
-{
-    QList<QImage> found;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (format.isImageFormat())
-                found << DocumentPicture(document, format.toImageFormat().name());
-        }
-    }
-    return found;
+    return test::solidPicture(color, 4, 3);
 }
 
 class DocumentInsertTest : public ::testing::Test
@@ -73,11 +55,11 @@ TEST_F(DocumentInsertTest, closedDocument_neverReadsThePictureANameNames)
                              .arg(QUrl::fromLocalFile(file).toString(), file);
     QTextDocument open;
     open.setHtml(html);
-    ASSERT_FALSE(pictures(open).value(0).isNull()) << "the check needs Qt's own file loading";
+    ASSERT_FALSE(picturesOf(open).value(0).isNull()) << "the check needs Qt's own file loading";
 
     ClosedTextDocument closed;
     closed.setHtml(html);
-    const QList<QImage> found = pictures(closed);
+    const QList<QImage> found = picturesOf(closed);
     ASSERT_EQ(found.size(), 2);
     EXPECT_TRUE(found[0].isNull());
     EXPECT_TRUE(found[1].isNull());
@@ -93,7 +75,7 @@ TEST_F(DocumentInsertTest, resolvePictures_keepsTheGivenOnesAndLeavesTheRestOut)
             return QHash<QString, QImage> { { QStringLiteral("http://h/1.png"), solid(Qt::blue) } };
         });
     EXPECT_EQ(document.toPlainText(), QStringLiteral("a\uFFFCbc\uFFFC"));
-    const QList<QImage> found = pictures(document);
+    const QList<QImage> found = picturesOf(document);
     ASSERT_EQ(found.size(), 2);
     EXPECT_EQ(found[0], solid(Qt::blue));
     // The address is not kept as the picture's name.
@@ -114,27 +96,19 @@ TEST_F(DocumentInsertTest, insertDocument_carriesPicturesWithoutClashes)
     QTextDocument target;
     QTextCursor t(&target);
     t.insertText(QStringLiteral("[]"));
-    target.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pic")), solid(Qt::red));
-    QTextImageFormat red;
-    red.setName(QStringLiteral("pic"));
     t.setPosition(1);
-    t.insertImage(red);
+    insertNamedPicture(t, QStringLiteral("pic"), solid(Qt::red));
 
     ClosedTextDocument source;
-    source.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pic")), solid(Qt::yellow));
     QTextCursor s(&source);
     s.insertText(QStringLiteral("in"));
-    QTextImageFormat yellow;
-    yellow.setName(QStringLiteral("pic"));
-    s.insertImage(yellow);
-    QTextImageFormat broken;
-    broken.setName(QStringLiteral("missing"));
-    s.insertImage(broken);
+    insertNamedPicture(s, QStringLiteral("pic"), solid(Qt::yellow));
+    insertNamedPicture(s, QStringLiteral("missing"));
 
     t.setPosition(2);
     InsertDocument(t, source);
     EXPECT_EQ(target.toPlainText(), QStringLiteral("[\uFFFCin\uFFFC\uFFFC]"));
-    const QList<QImage> found = pictures(target);
+    const QList<QImage> found = picturesOf(target);
     ASSERT_EQ(found.size(), 3);
     EXPECT_EQ(found[0], solid(Qt::red));
     EXPECT_EQ(found[1], solid(Qt::yellow));
@@ -150,13 +124,13 @@ TEST_F(DocumentInsertTest, insertPicture_isSavedWithTheNote)
     QTextDocument document;
     QTextCursor cursor(&document);
     cursor.insertText(QStringLiteral("x"));
-    ASSERT_TRUE(InsertPicture(cursor, solid(Qt::cyan, 5, 5)));
+    ASSERT_TRUE(InsertPicture(cursor, test::solidPicture(Qt::cyan, 5, 5)));
     EXPECT_FALSE(InsertPicture(cursor, QImage()));
 
     ClosedTextDocument loaded;
     ASSERT_EQ(LoadRvf(SaveRvf(document), loaded).status, RvfLoadResult::Ok);
     EXPECT_EQ(loaded.toPlainText(), QStringLiteral("x\uFFFC"));
-    EXPECT_TRUE(samePicture(pictures(loaded).value(0), solid(Qt::cyan, 5, 5)));
+    EXPECT_TRUE(samePicture(picturesOf(loaded).value(0), test::solidPicture(Qt::cyan, 5, 5)));
 }
 
 // --- clipboard forms ---------------------------------------------------------------
@@ -221,7 +195,7 @@ TEST_F(DocumentInsertTest, nativeClipboardBytes_keepTableAndPictureOfASelection)
     QTextCursor inTable(&target);
     inTable.setPosition(target.toPlainText().indexOf(QStringLiteral("cell")));
     EXPECT_NE(inTable.currentTable(), nullptr);
-    EXPECT_TRUE(samePicture(pictures(target).value(0), solid(Qt::magenta)));
+    EXPECT_TRUE(samePicture(picturesOf(target).value(0), solid(Qt::magenta)));
 }
 
 // --- inserting files -------------------------------------------------------------
@@ -229,12 +203,9 @@ TEST_F(DocumentInsertTest, nativeClipboardBytes_keepTableAndPictureOfASelection)
 TEST_F(DocumentInsertTest, insertFile_eachKindByItsExtension)
 {
     QTextDocument note;
-    note.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("p")), solid(Qt::gray));
     QTextCursor n(&note);
     n.insertText(QStringLiteral("clip "));
-    QTextImageFormat picture;
-    picture.setName(QStringLiteral("p"));
-    n.insertImage(picture);
+    insertNamedPicture(n, QStringLiteral("p"), solid(Qt::gray));
     test::writeAll(path("clip.RVF"), SaveRvf(note));
 
     QTextDocument rtfSource;
@@ -274,7 +245,7 @@ TEST_F(DocumentInsertTest, insertFile_eachKindByItsExtension)
     QTextDocument document;
     QTextCursor cursor(&document);
     ASSERT_EQ(InsertFile(cursor, path("clip.RVF"), {}), InsertFileError::None);
-    EXPECT_TRUE(samePicture(pictures(document).value(0), solid(Qt::gray)));
+    EXPECT_TRUE(samePicture(picturesOf(document).value(0), solid(Qt::gray)));
     QTextDocument italic;
     QTextCursor i(&italic);
     ASSERT_EQ(InsertFile(i, path("a.rtf"), {}), InsertFileError::None);
@@ -332,7 +303,7 @@ TEST_F(DocumentInsertTest, insertedHtml_asksForItsPictures)
                   }),
         InsertFileError::None);
     EXPECT_EQ(asked, QStringList { QUrl::fromLocalFile(picture).toString() });
-    EXPECT_EQ(pictures(document).value(0), solid(Qt::darkRed));
+    EXPECT_EQ(picturesOf(document).value(0), solid(Qt::darkRed));
 }
 
 } // namespace

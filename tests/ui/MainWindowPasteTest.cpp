@@ -59,6 +59,19 @@ protected:
             return path;
         });
     }
+    // Choosing a file that the command refuses changes nothing and shows
+    // the message.
+    void expectRefused(const char *command, const char *fileName, const QByteArray &bytes, int message)
+    {
+        const QString before = text();
+        const QString file = m_dir.filePath(QLatin1String(fileName));
+        writeAll(file, bytes);
+        chooseFile(file);
+        action(command)->trigger();
+        EXPECT_EQ(text(), before);
+        ASSERT_EQ(m_prompter.texts().size(), 1);
+        EXPECT_TRUE(m_prompter.texts().first().startsWith(GetText(message)));
+    }
     TMyNote *note() const { return m_window->noteTabs()->activeNote(); }
     QAction *action(const char *name) const { return m_window->menus()->action(QString::fromLatin1(name)); }
     QString text() const { return note()->editor()->toPlainText(); }
@@ -89,13 +102,7 @@ TEST_F(MainWindowPaste, insertImage_putsThePictureIntoTheNote)
     EXPECT_EQ(DocumentPicture(saved, name).convertToFormat(QImage::Format_RGB32), picture);
 
     // A file that is no picture changes nothing and says so.
-    const QString notPicture = m_dir.filePath(QStringLiteral("notes.png"));
-    writeAll(notPicture, "text");
-    chooseFile(notPicture);
-    action("mnuInsertImage")->trigger();
-    EXPECT_EQ(text(), QStringLiteral("see \uFFFC"));
-    ASSERT_EQ(m_prompter.texts().size(), 1);
-    EXPECT_TRUE(m_prompter.texts().first().startsWith(GetText(2710)));
+    expectRefused("mnuInsertImage", "notes.png", "text", 2710);
 }
 
 TEST_F(MainWindowPaste, insertFile_insertsTextAndRefusesBinaryData)
@@ -107,16 +114,11 @@ TEST_F(MainWindowPaste, insertFile_insertsTextAndRefusesBinaryData)
     action("mnuInsertFile")->trigger();
     EXPECT_EQ(text(), QStringLiteral("log: all quiet\n"));
 
-    const QString binary = m_dir.filePath(QStringLiteral("program.bin"));
-    writeAll(binary,
+    expectRefused("mnuInsertFile", "program.bin",
         QByteArray("\x7f"
                    "ELF\0\0\0",
-            7));
-    chooseFile(binary);
-    action("mnuInsertFile")->trigger();
-    EXPECT_EQ(text(), QStringLiteral("log: all quiet\n"));
-    ASSERT_EQ(m_prompter.texts().size(), 1);
-    EXPECT_TRUE(m_prompter.texts().first().startsWith(GetText(2709)));
+            7),
+        2709);
 }
 
 TEST_F(MainWindowPaste, pasteSpecial_insertsTheFormChosenInTheDialog)

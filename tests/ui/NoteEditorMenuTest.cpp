@@ -113,6 +113,15 @@ protected:
         }
         return words;
     }
+    // The text in the editor, checked while typing with the real en_US
+    // dictionary.
+    void checkWhileTyping(const QString &text)
+    {
+        useRealDictionary();
+        setText(text);
+        ASSERT_TRUE(SetLiveSpelling(m_editor, true));
+        QApplication::processEvents();
+    }
     void useRealDictionary()
     {
         ASSERT_TRUE(QFileInfo::exists(QStringLiteral("/usr/share/hunspell/en_US.dic")))
@@ -241,10 +250,7 @@ TEST_F(NoteEditorMenuTest, rightClickOnTheEditorOpensTheMenu)
 
 TEST_F(NoteEditorMenuTest, misspeltWordUnderTheMouse_getsSuggestionsAndCanBeAdded)
 {
-    useRealDictionary();
-    setText(QStringLiteral("This sentence has a speling mistake."));
-    ASSERT_TRUE(SetLiveSpelling(m_editor, true));
-    QApplication::processEvents();
+    checkWhileTyping(QStringLiteral("This sentence has a speling mistake."));
     const int at = QStringLiteral("This sentence has a spe").size();
 
     m_menu->prepare(pointAt(at));
@@ -267,10 +273,7 @@ TEST_F(NoteEditorMenuTest, misspeltWordUnderTheMouse_getsSuggestionsAndCanBeAdde
 
 TEST_F(NoteEditorMenuTest, addWord_putsItInTheUserDictionaryAndChecksItAgain)
 {
-    useRealDictionary();
-    setText(QStringLiteral("My cat Zorblax sleeps."));
-    ASSERT_TRUE(SetLiveSpelling(m_editor, true));
-    QApplication::processEvents();
+    checkWhileTyping(QStringLiteral("My cat Zorblax sleeps."));
     const int at = QStringLiteral("My cat Zor").size();
     const auto marked = [this] {
         for (const QTextLayout::FormatRange &f : m_editor->document()->firstBlock().layout()->formats()) {

@@ -3,6 +3,7 @@
 #include "documents/Rvf.h"
 #include "support/FakeClock.h"
 #include "support/LocalHttpServer.h"
+#include "support/PictureTestSupport.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFiles.h"
 #include "ui/ClipDrag.h"
@@ -30,11 +31,12 @@ using namespace ov;
 
 namespace {
 
+using test::picturesOf;
+using test::samePicture;
+
 QImage solid(QColor color)
 {
-    QImage image(6, 4, QImage::Format_ARGB32);
-    image.fill(color);
-    return image;
+    return test::solidPicture(color);
 }
 
 QByteArray pngOf(const QImage &image)
@@ -44,26 +46,6 @@ QByteArray pngOf(const QImage &image)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
-}
-
-bool samePicture(const QImage &a, const QImage &b)
-{
-    return !a.isNull()
-        && a.convertToFormat(QImage::Format_ARGB32) == b.convertToFormat(QImage::Format_ARGB32);
-}
-
-// The pictures a document shows, in order (null for a broken one).
-QList<QImage> picturesOf(const QTextDocument &document)
-{
-    QList<QImage> found;
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
-        for (auto it = block.begin(); !it.atEnd(); ++it) {
-            const QTextCharFormat format = it.fragment().charFormat();
-            if (format.isImageFormat())
-                found << DocumentPicture(document, format.toImageFormat().name());
-        }
-    }
-    return found;
 }
 
 class NotePasteTest : public ::testing::Test

@@ -212,14 +212,6 @@ bool CopyContent(const QString &source, const QString &target)
     });
 }
 
-bool SameFile(const QString &a, const QString &b)
-{
-    struct stat sa
-    {
-    }, sb {};
-    return IsFile(a, &sa) && IsFile(b, &sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-}
-
 // What a drive-letter path ("C:\...") is for the rule that only local
 // folders are removed themselves: an absolute path other than the root and
 // other than the "//host/..." form that stands for a network location.
@@ -488,8 +480,34 @@ bool SetFileTimes(const QString &path, const QDateTime &time)
 void DeleteFileWithBackups(const QString &path)
 {
     const Locker locker(&FileLock());
-    for (const char *suffix : { "", "_bak", "_bak2", "_bak3" })
-        DeleteFileQuiet(path + QLatin1String(suffix));
+    DeleteFileQuiet(path);
+    DeleteBackupGenerations(path);
+}
+
+void DeleteBackupGenerations(const QString &path)
+{
+    const Locker locker(&FileLock());
+    for (int generation = 1; generation <= 3; ++generation)
+        DeleteFileQuiet(BackupGenerationPath(path, generation));
+}
+
+bool CopyBackupGenerations(const QString &source, const QString &target)
+{
+    bool ok = true;
+    for (int generation = 1; generation <= 3; ++generation) {
+        const QString from = BackupGenerationPath(source, generation);
+        if (IsFile(from))
+            ok = CopyFileReplacing(from, BackupGenerationPath(target, generation)) && ok;
+    }
+    return ok;
+}
+
+bool SameFile(const QString &a, const QString &b)
+{
+    struct stat sa
+    {
+    }, sb {};
+    return IsFile(a, &sa) && IsFile(b, &sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
 // --- names -----------------------------------------------------------------
@@ -552,14 +570,20 @@ QString ReplaceInvalidFileNameChars(const QString &text)
 
 // --- backup generations ----------------------------------------------------
 
+QString BackupGenerationPath(const QString &path, int generation)
+{
+    return generation <= 1 ? path + QLatin1String("_bak")
+                           : path + QLatin1String("_bak") + QString::number(generation);
+}
+
 void RotateBackups(const QString &path, int generations)
 {
     const Locker locker(&FileLock());
     if (generations <= 0 || !IsFile(path))
         return;
-    const QString bak = path + QLatin1String("_bak");
-    const QString bak2 = path + QLatin1String("_bak2");
-    const QString bak3 = path + QLatin1String("_bak3");
+    const QString bak = BackupGenerationPath(path, 1);
+    const QString bak2 = BackupGenerationPath(path, 2);
+    const QString bak3 = BackupGenerationPath(path, 3);
     if (IsFile(bak)) {
         // Copies keep their source's time, so "_bak2" ages with its content
         // and the older generations stay at least a day apart.

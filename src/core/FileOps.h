@@ -50,6 +50,15 @@ bool FileTimeOf(const QString &path, QDateTime &time);
 bool SetFileTimes(const QString &path, const QDateTime &time);
 // Deletes the file and its generations "_bak", "_bak2", "_bak3".
 void DeleteFileWithBackups(const QString &path);
+// Deletes only the generations "_bak", "_bak2", "_bak3" of the file.
+void DeleteBackupGenerations(const QString &path);
+// Copies the generations of `source` that exist to the generation names of
+// `target` (each keeps its time); false when one of them could not be copied.
+bool CopyBackupGenerations(const QString &source, const QString &target);
+
+// Whether both paths lead to the same existing file (a change of letter case
+// on a case-blind file system, a link, the same path).
+bool SameFile(const QString &a, const QString &b);
 
 // --- names -----------------------------------------------------------------
 QString UniqueFileName(const QString &path);
@@ -58,6 +67,8 @@ QString ReplaceInvalidFileNameChars(const QString &text);
 
 // --- backup generations ----------------------------------------------------
 void RotateBackups(const QString &path, int generations);
+// The name of generation 1 ("_bak"), 2 ("_bak2") or 3 ("_bak3") of a file.
+QString BackupGenerationPath(const QString &path, int generation);
 
 // The lock file of an open note ("a.rvf.tmp" for "a.rvf"). While one holder,
 // in this process or another, has it, a second Acquire fails; a file left by

@@ -119,12 +119,6 @@ QString ConversionTarget(const QString &folder, const QString &baseName, const Q
     return target;
 }
 
-void DeleteBackupGenerations(const QString &path)
-{
-    for (const char *suffix : { "_bak", "_bak2", "_bak3" })
-        DeleteFileQuiet(path + QLatin1String(suffix));
-}
-
 struct Scan
 {
     const NoteTreeFillOptions &options;

@@ -1,24 +1,10 @@
 #include "notes/TabGroups.h"
 
-#include "core/Clock.h"
 #include "core/FileOps.h"
+#include "notes/NoteFileOps.h"
 #include "notes/TabFile.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 namespace ov {
-
-bool MoveFileToTrash(const QString &path, const QString &trashFolder)
-{
-    if (!QFileInfo(path).isFile() || trashFolder.isEmpty() || !ForceFolder(trashFolder))
-        return false;
-    const QString target = UniqueFileName(QDir(trashFolder).filePath(QFileInfo(path).fileName()));
-    if (!MoveFileReplacing(path, target) || QFileInfo::exists(path))
-        return false;
-    SetFileTimes(target, clock().now());
-    return true;
-}
 
 GroupRenameResult RenameGroup(const QString &groupsFolder, const QString &oldName, const QString &newName)
 {
@@ -41,8 +27,7 @@ bool DeleteGroup(const QString &groupsFolder, const QString &name, const QString
     if (file.isEmpty())
         return false;
     // The generations are those of the file as it is named on disk.
-    for (const char *suffix : { "_bak", "_bak2", "_bak3" })
-        DeleteFileQuiet(file + QLatin1String(suffix));
+    DeleteBackupGenerations(file);
     return MoveFileToTrash(file, trashFolder);
 }
 

@@ -8,12 +8,6 @@
 
 namespace ov {
 
-// Moves a file into the trash folder, flat, under a name not yet taken
-// there (a numbered one when it is), and stamps it with the time of
-// deletion so the daily clean-up removes it days later. False when the file
-// is still where it was.
-bool MoveFileToTrash(const QString &path, const QString &trashFolder);
-
 enum class GroupRenameResult {
     Unchanged, // the names differ at most in letter case
     NameTaken, // another group has the new name

@@ -3,6 +3,7 @@
 #include "core/FileOps.h"
 #include "core/Settings.h"
 #include "documents/NoteFile.h"
+#include "notes/NoteTabRules.h"
 #include "notes/NoteTree.h"
 #include "notes/NoteTreeModel.h"
 #include "ui/MainMenus.h"
@@ -16,21 +17,6 @@
 namespace ov {
 
 namespace {
-
-QModelIndex entryOfFile(const NoteTreeModel &model, const QString &path, const QModelIndex &parent)
-{
-    for (int row = 0; row < model.rowCount(parent); ++row) {
-        const QModelIndex child = model.index(row, 0, parent);
-        if (model.isFolder(child)) {
-            const QModelIndex found = entryOfFile(model, path, child);
-            if (found.isValid())
-                return found;
-        } else if (FilePathOf(model, child) == path) {
-            return child;
-        }
-    }
-    return {};
-}
 
 QString withExtension(const QString &path, const QString &extension)
 {
@@ -49,7 +35,7 @@ QModelIndex TfrmMain::encryptionTarget(int entryType) const
     TMyNote *note = m_noteTabs->activeNote();
     if (!note || note->fileName().isEmpty() || note->inClips() || note->kind() != nkText)
         return {};
-    const QModelIndex entry = entryOfFile(*m_noteTreeModel, note->fileName(), m_noteTreeModel->rootIndex());
+    const QModelIndex entry = EntryOfPath(*m_noteTreeModel, note->fileName());
     if (!entry.isValid())
         return {};
     m_noteTree->selectEntry(entry);

@@ -1,6 +1,7 @@
 #include "notes/TabGroups.h"
 
 #include "core/FileOps.h"
+#include "notes/NoteFileOps.h"
 #include "notes/TabFile.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"

@@ -3,6 +3,7 @@
 #include "core/FileOps.h"
 #include "core/IniValue.h"
 #include "core/Settings.h"
+#include "notes/NoteFileOps.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -232,6 +233,14 @@ QStringList LoadNoteLocationLines(const QString &pathsFile)
     return lines;
 }
 
+bool NoteLocationsFileUnreadable(const QString &pathsFile)
+{
+    if (!PathTaken(pathsFile))
+        return false;
+    QByteArray bytes;
+    return !ReadFileBytes(pathsFile, bytes);
+}
+
 bool IsValidNoteLocationInput(const QString &name, const QString &folder)
 {
     return !name.trimmed().isEmpty() && !folder.trimmed().isEmpty();
@@ -249,9 +258,11 @@ bool SaveNoteLocationLines(const QString &pathsFile, QStringList lines)
 {
     SortNoteLocationLines(lines);
     const QString text = linesAsFileText(lines);
-    if (QFileInfo(pathsFile).isFile()) {
+    if (PathTaken(pathsFile)) {
         QByteArray current;
-        if (ReadFileBytes(pathsFile, current) && current == text.toUtf8())
+        if (!ReadFileBytes(pathsFile, current))
+            return false;
+        if (current == text.toUtf8())
             return true;
     }
     RotateBackups(pathsFile, 3);

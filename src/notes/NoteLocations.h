@@ -141,6 +141,10 @@ NoteLocationPanelState LocationPanelState(
 // The file's lines for the dialog: sorted case-blind by their full text,
 // blank lines dropped. A missing file gives an empty list.
 QStringList LoadNoteLocationLines(const QString &pathsFile);
+// Something exists under the name that cannot be read as the list (a file
+// without read permission, a folder, a broken link). The list is then
+// neither shown for editing nor written over.
+bool NoteLocationsFileUnreadable(const QString &pathsFile);
 void SortNoteLocationLines(QStringList &lines);
 // What the editor's OK accepts: name and folder not blank after trimming.
 bool IsValidNoteLocationInput(const QString &name, const QString &folder);
@@ -153,7 +157,9 @@ QString BuildNoteLocationLine(
 // holds the previous list), the lines sorted case-blind and written with CR
 // LF. A list identical to the file's content is not written again, so an
 // unchanged dialog does not replace the previous list in "_bak" with a copy
-// of the current one. False when the write failed.
+// of the current one. False when the write failed, and, without writing,
+// when the existing file cannot be read: an empty list read from it would
+// otherwise replace the user's locations.
 bool SaveNoteLocationLines(const QString &pathsFile, QStringList lines);
 
 } // namespace ov

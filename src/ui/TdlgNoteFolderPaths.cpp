@@ -188,6 +188,13 @@ void TdlgNoteFolderPaths::keyPressEvent(QKeyEvent *event)
 void TdlgNoteFolderPaths::showModal(
     const NoteLocationsSource &source, const QString &defaultFolder, QWidget *parent)
 {
+    // An empty list in place of one that could not be read would be saved
+    // over it when the dialog closes.
+    if (NoteLocationsFileUnreadable(source.pathsFile)) {
+        ShowMessage(
+            MessageKind::Information, QStringLiteral("Error: Could not read file: ") + source.pathsFile);
+        return;
+    }
     TdlgNoteFolderPaths dialog(source, defaultFolder, parent);
     dialog.exec();
 }

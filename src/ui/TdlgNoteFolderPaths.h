@@ -50,6 +50,7 @@ public:
     void done(int result) override;
 
     // ShowLocationsDialog: the dialog modally, for the process-wide settings.
+    // A list file that exists but cannot be read is reported instead.
     static void showModal(const NoteLocationsSource &source, const QString &defaultFolder, QWidget *parent);
 
 protected:

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -298,6 +299,30 @@ TEST_F(NoteLocationsTest, savingCreatesTheFileAndReportsAFailedWrite)
     test::FakeClock clock; // the write retries pause on the fake clock
     writeAll(path("file"), "x");
     EXPECT_FALSE(SaveNoteLocationLines(path("file/velinpad.paths"), { "A\t/a\t0" }));
+}
+
+TEST_F(NoteLocationsTest, aListThatExistsButCannotBeReadIsNeverWrittenOver)
+{
+    test::FakeClock clock;
+    // A broken link and a folder stand for a file the program may not read
+    // (permissions do not hold back every user).
+    ASSERT_TRUE(QFile::link(path("velinpad.target"), pathsFile()));
+    EXPECT_TRUE(NoteLocationsFileUnreadable(pathsFile()));
+    EXPECT_FALSE(SaveNoteLocationLines(pathsFile(), {}));
+    EXPECT_FALSE(QFile::exists(path("velinpad.target")));
+    EXPECT_TRUE(QFileInfo(pathsFile()).isSymLink());
+
+    QFile::remove(pathsFile());
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(pathsFile()));
+    EXPECT_TRUE(NoteLocationsFileUnreadable(pathsFile()));
+    EXPECT_FALSE(SaveNoteLocationLines(pathsFile(), { "A\t/a\t0" }));
+    EXPECT_TRUE(QFileInfo(pathsFile()).isDir());
+
+    // A missing file and a readable one are no reason to hold back.
+    ASSERT_TRUE(QDir(m_dir.path()).rmdir(pathsFile()));
+    EXPECT_FALSE(NoteLocationsFileUnreadable(pathsFile()));
+    writePaths(QStringLiteral("A\t/a\t0\r\n"));
+    EXPECT_FALSE(NoteLocationsFileUnreadable(pathsFile()));
 }
 
 TEST(NoteLocationInputTest, nameAndFolderMustNotBeBlank)

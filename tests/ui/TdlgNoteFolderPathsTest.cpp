@@ -8,6 +8,8 @@
 #include "utilities/Translation.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -294,3 +296,12 @@ TEST_F(TdlgNoteFolderPathsTest, theHelpButtonsAndF1OpenTheLocationsTopic)
 }
 
 } // namespace
+
+TEST_F(TdlgNoteFolderPathsTest, anUnreadableListIsReportedAndNotOpenedForEditing)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkpath(pathsFile()));
+    TdlgNoteFolderPaths::showModal(source(), kDefaultFolder, nullptr);
+    EXPECT_EQ(
+        m_prompter.texts(), QStringList({ QStringLiteral("Error: Could not read file: ") + pathsFile() }));
+    EXPECT_TRUE(QFileInfo(pathsFile()).isDir());
+}

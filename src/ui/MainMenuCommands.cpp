@@ -356,6 +356,12 @@ const QStringList kImplemented = {
     QStringLiteral("mnuInsertImage"),
     QStringLiteral("mnuInsertFile"),
     QStringLiteral("ActionSelectAll"),
+    QStringLiteral("mnuNew"),
+    QStringLiteral("mnuFolderCreate"),
+    QStringLiteral("ActionRenameNote"),
+    QStringLiteral("mnuDelete"),
+    QStringLiteral("ActionNextFile"),
+    QStringLiteral("ActionPrevFile"),
 };
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "documents/EncryptedNote.h"
 #include "documents/NoteFile.h"
+#include "documents/RichTextCommands.h"
 #include "documents/Rtf.h"
 #include "documents/Rvf.h"
 #include "ui/NoteKindIcon.h"
@@ -40,6 +41,14 @@ TMyNote::PasswordAsker &passwordAsker()
 {
     static TMyNote::PasswordAsker asker;
     return asker;
+}
+
+// An encrypted note's plain data: RTF from older versions, else our format.
+bool LoadPlainNoteData(const QByteArray &plain, QTextDocument &doc)
+{
+    if (LooksLikeRtf(plain))
+        return LoadRtf(plain, doc).ok;
+    return LoadRvf(plain, doc).loaded();
 }
 
 // Extensions a note tab can hold, by the kind they open as.
@@ -380,10 +389,7 @@ bool TMyNote::openEncrypted(const QString &path)
 
 bool TMyNote::loadPlainData(const QByteArray &plain)
 {
-    QTextDocument *doc = editor()->document();
-    if (LooksLikeRtf(plain))
-        return LoadRtf(plain, *doc).ok;
-    return LoadRvf(plain, *doc).loaded();
+    return LoadPlainNoteData(plain, *editor()->document());
 }
 
 void TMyNote::setPassword(const QString &password)
@@ -402,6 +408,58 @@ bool TMyNote::relocate(const QString &newPath)
     lock->Release(true);
     m_fileName = newPath;
     return true;
+}
+
+void TMyNote::adoptPath(const QString &newPath, std::unique_ptr<TMyLockFile> lock)
+{
+    if (lock) {
+        std::swap(m_lockFile, lock);
+        lock->Release(true);
+    }
+    m_fileName = newPath;
+    if (m_readOnly)
+        setTabDisplay(NoteCaption(newPath) + QLatin1String(" [ReadOnly]"),
+            TabHint(NoteCaption(newPath), newPath, Settings().notesFolder), m_icon);
+    else
+        setLoadedDisplay(m_iconType);
+}
+
+bool TMyNote::StartNewNote(const QString &path, std::unique_ptr<TMyLockFile> lock, NoteKind kind)
+{
+    NoteView *v = view(kind);
+    if (!v || !lock || path.isEmpty())
+        return false;
+    CloseNote();
+    std::swap(m_lockFile, lock);
+    lock->Release(true);
+    m_fileName = path;
+    m_inClips = PathIsInFolder(path, Settings().clipsFolder);
+    showKind(kind);
+    m_kind = kind;
+    v->clear();
+    if (kind == nkText) {
+        const QTextCharFormat format = NamedStyleFormat(Settings().defFont);
+        editor()->document()->setDefaultFont(format.font());
+        editor()->setCurrentCharFormat(format);
+        applyWordWrap();
+        emit styleDisplaysChanged();
+    }
+    SetReadOnly(false);
+    ClearUndo();
+    m_iconType = EntryTypeOfFile(path);
+    v->setModified(true);
+    Save();
+    return !IsModified() && QFileInfo::exists(path);
+}
+
+bool TMyNote::LoadCopyInto(const QString &path, QTextDocument &document) const
+{
+    if (m_password.isEmpty()) {
+        QByteArray bytes;
+        return ReadFileBytes(path, bytes) && LoadRvf(bytes, document).loaded();
+    }
+    const EncryptedNoteReadResult result = ReadEncryptedNoteFile(path, m_password);
+    return result.status == EncryptedNoteStatus::Ok && LoadPlainNoteData(result.plain, document);
 }
 
 void TMyNote::setIconType(int entryType)

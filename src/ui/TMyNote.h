@@ -14,6 +14,7 @@
 #include <optional>
 
 class QTabWidget;
+class QTextDocument;
 class QWidget;
 
 namespace ov {
@@ -88,6 +89,19 @@ public:
     // The loaded note is to be kept under another path (its lock moves
     // along). False when the new path's lock cannot be had.
     bool relocate(const QString &newPath);
+    // The same with the new path's lock already taken; a null lock keeps
+    // the present one (where letter case does not matter it is the same
+    // file). Caption and hint follow the new name.
+    void adoptPath(const QString &newPath, std::unique_ptr<TMyLockFile> lock);
+    // A new note of the kind at `path`, whose lock is given: the note the
+    // tab held is unloaded (its lock released), the kind's editor starts
+    // empty (text in the default note font), marked modified, and is saved,
+    // which writes the file. True when the file was written.
+    bool StartNewNote(const QString &path, std::unique_ptr<TMyLockFile> lock, NoteKind kind);
+    // Reads another file of this text note (one of its backup generations)
+    // into a document, an encrypted note's with the note's password. False
+    // when it cannot be read.
+    bool LoadCopyInto(const QString &path, QTextDocument &document) const;
     void setIconType(int entryType);
     void setModified(bool modified);
 

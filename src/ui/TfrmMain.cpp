@@ -181,6 +181,7 @@ void TfrmMain::wireCommands()
     });
     m_tray->setContextMenu(m.trayMenu());
     wireNoteCommands();
+    wireFileCommands();
 }
 
 // The editing menus act on a note: they are enabled only in the Notes module.

@@ -27,8 +27,10 @@ namespace ov {
 class CalendarModule;
 class ContactsModule;
 class MainMenus;
+class NoteFileCommands;
 class NoteTabMenu;
 class NoteTabs;
+class NoteTreeMenu;
 class TabGroupsPanel;
 class NoteEditorMenu;
 class TextNoteCommands;
@@ -149,6 +151,10 @@ public:
     MainMenus *menus() const { return m_menus.get(); }
     // The right-click menu of text notes.
     NoteEditorMenu *editorMenu() const { return m_editorMenu; }
+    // The note file commands and the note tree's right-click menu
+    // (TfrmMainFileOps.cpp).
+    NoteFileCommands *fileCommands() const { return m_fileCommands; }
+    NoteTreeMenu *noteTreeMenu() const { return m_noteTreeMenu; }
     platform::GlobalHotKey *hotKey() const { return m_hotKey; }
     QSplitter *splitter() const { return m_splitter; }
 
@@ -172,6 +178,7 @@ private:
     void wireNoteCommands();
     void wireLocationCommands();
     void wireNoteTree();
+    void wireFileCommands();
     QModelIndex encryptionTarget(int entryType) const;
     void changeNoteEncryption(const QModelIndex &entry, const QString &password, int newType);
     // F5 in the Notes module: the tree filled again from the disk.
@@ -234,6 +241,8 @@ private:
     NoteEditorMenu *m_editorMenu = nullptr;
     NoteTreeModel *m_noteTreeModel = nullptr;
     NoteTreeView *m_noteTree = nullptr;
+    NoteFileCommands *m_fileCommands = nullptr;
+    NoteTreeMenu *m_noteTreeMenu = nullptr;
     int m_pixelsPerInch = 96;
     QMetaObject::Connection m_screenDpiConnection;
     TodoModule *m_todo = nullptr;

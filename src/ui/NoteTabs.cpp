@@ -42,11 +42,10 @@ public:
         if (width == m_width)
             return;
         m_width = width;
+        // Setting the elide mode again makes the row lay its tabs out anew
+        // with the new hints.
+        setElideMode(elideMode());
         updateGeometry();
-        // The row lays its tabs out again when their hints change.
-        for (int i = 0; i < count(); ++i)
-            setTabData(i, tabData(i));
-        adjustSize();
     }
 
 protected:

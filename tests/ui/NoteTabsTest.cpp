@@ -141,6 +141,7 @@ TEST_F(NoteTabsTest, tabWidthFollowsTheRowAndTheControlsWidth)
     EXPECT_EQ(m_tabs->pageControl()->tabBar()->tabRect(2).width(), 101);
     ASSERT_TRUE(m_tabs->closeTab(0));
     EXPECT_EQ(m_tabs->tabWidth(), 151);
+    EXPECT_EQ(m_tabs->pageControl()->tabBar()->tabRect(1).width(), 151);
 }
 
 struct CloseCase

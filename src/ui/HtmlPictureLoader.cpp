@@ -7,6 +7,7 @@
 #include "platform/PictureDownload.h"
 #include "utilities/Translation.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QProgressDialog>
@@ -48,6 +49,50 @@ public:
 private:
     QString m_path;
     bool m_written = false;
+};
+
+// While pictures download, the user interface keeps running in a local
+// event loop; the user's input goes only to the progress dialog, so that
+// nothing (a closed tab, another paste, closing the program) happens to the
+// note that waits for its pictures.
+class UserInputBlocker : public QObject
+{
+public:
+    explicit UserInputBlocker(const QWidget *allowed)
+        : m_allowed(allowed)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~UserInputBlocker() override { qApp->removeEventFilter(this); }
+    Q_DISABLE_COPY_MOVE(UserInputBlocker)
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        switch (event->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::Drop:
+        case QEvent::Close:
+            break;
+        default:
+            return false;
+        }
+        const auto *widget = qobject_cast<const QWidget *>(watched);
+        const bool allowed = widget && m_allowed && (widget == m_allowed || m_allowed->isAncestorOf(widget));
+        if (!allowed)
+            event->ignore();
+        return !allowed;
+    }
+
+private:
+    QPointer<const QWidget> m_allowed;
 };
 
 } // namespace
@@ -104,6 +149,7 @@ QHash<QString, QImage> HtmlPictureLoader::fetch(const QStringList &sources)
             progress.show();
     });
     showLater.start(kProgressDelayMs);
+    const UserInputBlocker blocker(&progress);
 
     const QString folder = tempFolder();
     for (qsizetype i = 0; i < downloads.size() && !progress.wasCanceled(); ++i) {

@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QLineEdit>
 #include <QMimeData>
 #include <QProgressDialog>
 #include <QPushButton>
@@ -146,12 +147,14 @@ TEST_F(NotePasteTest, loader_failedDownloadsAreLeftOut)
     EXPECT_TRUE(tempFiles().isEmpty());
 }
 
-// A long download shows a progress dialog whose cancel button stops the rest.
+// A long download shows a progress dialog whose cancel button stops the
+// rest; until then only the dialog takes input.
 TEST_F(NotePasteTest, loader_cancelInTheProgressDialogStopsTheDownloads)
 {
     m_server.respond("/slow.png", test::LocalHttpServer::Response::Silent());
     m_server.respond("/next.png", { 200, pngOf(solid(Qt::red)) });
     QWidget window;
+    auto *field = new QLineEdit(&window);
     window.show();
     HtmlPictureLoader loader(&window);
     loader.setTempFolder(m_temp.path());
@@ -160,6 +163,8 @@ TEST_F(NotePasteTest, loader_cancelInTheProgressDialogStopsTheDownloads)
     QTimer::singleShot(HtmlPictureLoader::kProgressDelayMs + 300, &window, [&] {
         auto *progress = window.findChild<QProgressDialog *>(QStringLiteral("dlgPictureProgress"));
         shown = progress && progress->isVisible() && progress->labelText() == GetText(2711);
+        // Meanwhile the rest of the program takes no input.
+        QTest::keyClicks(field, QStringLiteral("typed"));
         if (auto *button = progress ? progress->findChild<QPushButton *>() : nullptr)
             button->click();
     });
@@ -170,6 +175,9 @@ TEST_F(NotePasteTest, loader_cancelInTheProgressDialogStopsTheDownloads)
         = loader.fetch({ m_server.url("/slow.png"), m_server.url("/next.png") });
     EXPECT_FALSE(waitedForTheLimit);
     EXPECT_TRUE(shown);
+    EXPECT_TRUE(field->text().isEmpty());
+    QTest::keyClicks(field, QStringLiteral("typed"));
+    EXPECT_EQ(field->text(), QStringLiteral("typed"));
     EXPECT_TRUE(pictures.isEmpty());
     EXPECT_EQ(m_server.requests().size(), 1);
 }

@@ -13,12 +13,14 @@
 #include "utilities/Translation.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -156,6 +158,30 @@ TEST_F(MainWindowPaste, pasteSpecial_insertsTheFormChosenInTheDialog)
     });
     action("mnuEditPasteSpecial")->trigger();
     EXPECT_EQ(text(), QStringLiteral("plainplain"));
+}
+
+// In the editor Ctrl+V pastes and Ctrl+Shift+V opens paste special.
+TEST_F(MainWindowPaste, pasteKeysInTheEditor)
+{
+    startWithNote(QStringLiteral("> "));
+    m_window->activateWindow();
+    QApplication::setActiveWindow(m_window.get());
+    NoteTextEdit *editor = note()->editor();
+    editor->setFocus();
+    QGuiApplication::clipboard()->setText(QStringLiteral("pasted"));
+
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(text(), QStringLiteral("> pasted"));
+
+    bool dialogShown = false;
+    whenModal<TdlgPasteSpecial>([&](TdlgPasteSpecial &dialog) {
+        dialogShown = true;
+        dialog.findChild<QPushButton *>(QStringLiteral("pbOK"))->click();
+    });
+    QTest::keyClick(editor, Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    QApplication::processEvents();
+    EXPECT_TRUE(dialogShown);
+    EXPECT_EQ(text(), QStringLiteral("> pastedpasted"));
 }
 
 TEST_F(MainWindowPaste, commandsAndTheEditorMenuFollowTheActiveNote)

@@ -21,7 +21,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPersistentModelIndex>
-#include <QTabWidget>
 #include <sys/stat.h>
 
 namespace ov {
@@ -126,19 +125,16 @@ bool NoteFileCommands::openNote(const QString &path, bool newTab)
     return m_window.services().openNoteFile(path, newTab);
 }
 
-bool NoteFileCommands::activateTabOf(const QString &path)
+bool NoteFileCommands::saveAndCloseActiveNote()
 {
-    const int index = tabs().indexOfFile(path);
-    if (index < 0)
+    if (!tabs().saveActive())
         return false;
-    tabs().pageControl()->setCurrentIndex(index);
+    const int index = tabs().activeIndex();
+    const bool locked = tabs().isTabLocked(index);
+    tabs().closeActiveNote();
+    if (locked)
+        tabs().setTabLocked(index, true);
     return true;
-}
-
-TMyNote *NoteFileCommands::tabForNewNote(bool)
-{
-    // One tab for now: the new note takes the active one.
-    return activeNote();
 }
 
 bool NoteFileCommands::openNoteInside(const QString &folder) const
@@ -161,9 +157,12 @@ void NoteFileCommands::newNote(int entryType)
         return;
     if (!inNotes())
         m_window.SwitchModule(Module::Notes);
+    // A locked tab keeps its note; the setting wants a tab of its own for a
+    // note unless the active tab is empty anyway.
     const TMyNote *current = activeNote();
-    const bool newTabWanted = (current && current->tabLocked()) || Settings().alwaysOpenNotesInNewTabs
-        || QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier);
+    const bool newTabWanted = (current && current->tabLocked())
+        || OpenNoteWantsNewTab(QGuiApplication::keyboardModifiers().testFlag(Qt::ShiftModifier),
+            Settings().alwaysOpenNotesInNewTabs, current && !current->fileName().isEmpty());
 
     const QPersistentModelIndex selected = tree().selectedEntry();
     const QModelIndex target = model().entry(selected) ? QModelIndex(selected) : model().rootIndex();
@@ -189,8 +188,12 @@ void NoteFileCommands::newNote(int entryType)
         Inform(GetText(1005));
         return;
     }
-    tabs().saveActive();
-    TMyNote *note = tabForNewNote(newTabWanted);
+    if (!tabs().saveActive()) {
+        lock->Release(true);
+        return;
+    }
+    // A new tab that cannot be had has said so.
+    TMyNote *note = newTabWanted ? tabs().newTab() : activeNote();
     if (!note || !note->view(kind)) {
         lock->Release(true);
         return;
@@ -201,13 +204,16 @@ void NoteFileCommands::newNote(int entryType)
     model().setColor(entry, chosen->colorText);
     tree().expand(parent);
     if (!note->StartNewNote(path, std::move(lock), kind)) {
-        // Not written (the save said why): no note and no entry for it.
+        // Not written (the save said why): no note, no entry and no tab for it.
         note->CloseNote();
         DeleteFileQuiet(path);
         model().removeEntry(entry);
+        if (newTabWanted)
+            tabs().closeTab(tabs().indexOfNote(note));
         return;
     }
-    openNote(path);
+    tabs().updateTabOf(note);
+    tabs().openFileInActiveTab(path);
     tree().selectEntry(entry);
     m_window.FocusEditor();
 }
@@ -292,8 +298,9 @@ void NoteFileCommands::renameNote(const QModelIndex &index)
     if (chosen->name.isEmpty() || chosen->name == data.name)
         return;
     const QString target = FolderPathOf(model(), entry) + chosen->name + NoteExtension(data.kind);
-    const auto adopt = [note](const QString &path, std::unique_ptr<TMyLockFile> lock) {
+    const auto adopt = [this, note](const QString &path, std::unique_ptr<TMyLockFile> lock) {
         note->adoptPath(path, std::move(lock));
+        tabs().updateTabOf(note);
     };
 
     bool renamed = false;
@@ -364,8 +371,8 @@ void NoteFileCommands::renameFolder(const QModelIndex &index)
     }
     // The active note's lock would keep the folder busy; what it holds is
     // saved first.
-    tabs().saveActive();
-    tabs().closeActiveNote();
+    if (!saveAndCloseActiveNote())
+        return;
     // A note of the folder open in another tab holds its lock file there.
     if (openNoteInside(oldPath) || !noteFiles().moveFolder(oldPath, newPath)) {
         Inform(GetText(2323));
@@ -419,9 +426,10 @@ void NoteFileCommands::moveNote(const QModelIndex &sourceIndex, const QModelInde
     if (from == to)
         return;
     // The note moves as the active tab's note.
-    if (!isActiveNote(from) && !activateTabOf(from)) {
-        tabs().saveActive();
-        tabs().closeActiveNote();
+    if (!isActiveNote(from) && !tabs().activateTabOf(from)) {
+        // A locked tab keeps its note: opening then takes a new tab.
+        if (!tabs().isTabLocked(tabs().activeIndex()) && !saveAndCloseActiveNote())
+            return;
         openNote(from);
     }
     TMyNote *note = activeNote();
@@ -432,8 +440,9 @@ void NoteFileCommands::moveNote(const QModelIndex &sourceIndex, const QModelInde
         return;
     }
     NoteCopySteps steps;
-    steps.adopt = [note](const QString &path, std::unique_ptr<TMyLockFile> lock) {
+    steps.adopt = [this, note](const QString &path, std::unique_ptr<TMyLockFile> lock) {
         note->adoptPath(path, std::move(lock));
+        tabs().updateTabOf(note);
     };
     const NoteCopyResult result = CopyNoteToNewName(from, to, steps);
     switch (result) {
@@ -478,7 +487,7 @@ void NoteFileCommands::deleteEntry(bool fromTree)
         return;
     const QString path = FilePathOf(model(), entry);
     if (!data->isFolder())
-        activateTabOf(path);
+        tabs().activateTabOf(path);
     if (activeIsClip())
         return;
     // Deleting an encrypted note takes its password: it must be open.
@@ -535,10 +544,8 @@ void NoteFileCommands::deleteNote(const QModelIndex &index)
         != MessageResult::Yes)
         return;
     const bool wasActive = isActiveNote(path);
-    if (wasActive) {
-        tabs().saveActive();
-        tabs().closeActiveNote();
-    }
+    if (wasActive && !saveAndCloseActiveNote())
+        return;
     bool trashed = false;
     {
         const BusyCursorGuard busy;
@@ -608,7 +615,7 @@ bool NoteFileCommands::restoreGeneration(TMyNote *note, const BackupGeneration &
     // Unloaded without saving: the generation replaces what is on disk.
     note->CloseNote();
     const bool copied = noteFiles().copyFile(generation.path, path);
-    openNote(path);
+    tabs().openFileInActiveTab(path);
     if (!copied)
         prompter().beep();
     m_window.FocusEditor();

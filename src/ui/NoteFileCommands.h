@@ -74,10 +74,9 @@ private:
     bool activeIsClip() const;
     bool isActiveNote(const QString &path) const;
     bool openNote(const QString &path, bool newTab = false);
-    // Makes the tab holding the file the active one; false when none does.
-    bool activateTabOf(const QString &path);
-    // The note a new note goes into: the active tab's, or a new tab's.
-    TMyNote *tabForNewNote(bool newTabWanted);
+    // Saves and unloads the active tab's note; its tab keeps a lock it has.
+    // False (nothing unloaded) when its changes could not be saved.
+    bool saveAndCloseActiveNote();
     bool openNoteInside(const QString &folder) const;
     void renameNote(const QModelIndex &entry);
     void renameFolder(const QModelIndex &entry);

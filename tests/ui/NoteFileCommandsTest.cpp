@@ -220,6 +220,35 @@ TEST_F(NoteFileCommandsTest, aNewNoteRefusesATakenNameAndALockedOne)
     EXPECT_EQ(outline(), QStringList({ "Notes/", "  Plan.rvf" }));
 }
 
+TEST_F(NoteFileCommandsTest, aNewNoteTakesANewTabBesideALockedTabOrWhenTheSettingWantsIt)
+{
+    start({ QStringLiteral("Plan") });
+    open(QStringLiteral("Plan"));
+    NoteTabs &tabs = *m_window->noteTabs();
+    tabs.setTabLocked(tabs.activeIndex(), true);
+    answerName(QStringLiteral("First"));
+    action("mnuNew")->trigger();
+    ASSERT_EQ(tabs.count(), 2);
+    EXPECT_EQ(tabs.noteAt(0)->fileName(), notePath(QStringLiteral("Plan")));
+    EXPECT_EQ(tabs.activeIndex(), 1);
+    EXPECT_EQ(note()->fileName(), notePath(QStringLiteral("First")));
+
+    Settings().alwaysOpenNotesInNewTabs = true;
+    answerName(QStringLiteral("Second"));
+    action("mnuNew")->trigger();
+    ASSERT_EQ(tabs.count(), 3);
+    EXPECT_EQ(tabs.noteAt(1)->fileName(), notePath(QStringLiteral("First")));
+    EXPECT_EQ(note()->fileName(), notePath(QStringLiteral("Second")));
+
+    // Deleting a note open in another tab goes to that tab; its tab stays.
+    select(QStringLiteral("First"));
+    m_prompter.queueAnswer(MessageResult::Yes);
+    treeItem("mnuRightFileDelete")->trigger();
+    EXPECT_EQ(tabs.activeIndex(), 1);
+    EXPECT_FALSE(QFileInfo::exists(notePath(QStringLiteral("First"))));
+    EXPECT_EQ(tabs.noteAt(2)->fileName(), notePath(QStringLiteral("Second")));
+}
+
 TEST_F(NoteFileCommandsTest, aNewFolderIsCreatedBesideTheSelectedNoteWithItsColour)
 {
     start({ QStringLiteral("Work/Plan") });

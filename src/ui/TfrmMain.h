@@ -34,6 +34,7 @@ class NoteTreeMenu;
 class TabGroupsPanel;
 class NoteEditorMenu;
 class TextNoteCommands;
+class EditDialogCommands;
 class NoteTreeModel;
 class NoteTreeView;
 class NotesModule;
@@ -200,6 +201,9 @@ private:
     void PasteSpecial();
     void InsertImage();
     void InsertFileContents();
+    // The editing dialogs and table commands (TfrmMainEditDialogs.cpp).
+    void wireEditDialogCommands();
+    void updateEditDialogCommands();
     // Fills the note tree from the current notes folder and updates the
     // location panel.
     void refillNoteTree();
@@ -239,6 +243,7 @@ private:
     NoteTabMenu *m_tabMenu = nullptr;
     TabGroupsPanel *m_tabGroups = nullptr;
     NoteEditorMenu *m_editorMenu = nullptr;
+    EditDialogCommands *m_editDialogs = nullptr;
     NoteTreeModel *m_noteTreeModel = nullptr;
     NoteTreeView *m_noteTree = nullptr;
     NoteFileCommands *m_fileCommands = nullptr;

@@ -84,6 +84,7 @@ void TfrmMain::wireNoteCommands()
     wireTextNoteCommands();
     wireTabCommands();
     wirePasteCommands();
+    wireEditDialogCommands();
     connect(m_noteTabs, &NoteTabs::activeNoteChanged, this, &TfrmMain::updateNoteCommands);
     connect(m_noteTabs, &NoteTabs::activeTabChanged, this, &TfrmMain::followActiveNote);
     m_noteTabs->setEntrySelector([this](const QString &path) { return m_services->selectEntryOfPath(path); });

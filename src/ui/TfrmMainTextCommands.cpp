@@ -159,6 +159,7 @@ void TfrmMain::updateTextNoteCommands()
     m_menus->setCommandEnabled(u"ActionLiveSpelling", spelling.liveSpelling);
     m_menus->action(u"ActionLiveSpelling")->setChecked(spelling.liveSpellingChecked);
     updatePasteCommands();
+    updateEditDialogCommands();
 }
 
 } // namespace ov

@@ -1,7 +1,7 @@
 #include "ui/TdlgNewNote.h"
 
-#include "core/FileOps.h"
 #include "core/MessageBox.h"
+#include "notes/NoteFileOps.h"
 #include "ui/LanguageUi.h"
 #include "utilities/Translation.h"
 
@@ -28,12 +28,13 @@ PlainNameCheck CheckPlainName(const QString &name)
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty())
         return PlainNameCheck::Empty;
-    static const QString kRefused = QStringLiteral(";,:=+<>|\"/\\%{}#.&");
+    // A plain name is a note name without "." and "&".
     for (const QChar c : trimmed) {
-        if (kRefused.contains(c) || c.unicode() < 0x20)
+        if (c == QLatin1Char('.') || c == QLatin1Char('&') || c.unicode() < 0x20)
             return PlainNameCheck::Invalid;
     }
-    return IsValidFileName(trimmed) ? PlainNameCheck::Valid : PlainNameCheck::Invalid;
+    return CheckNoteName(trimmed) == NoteNameCheck::Accepted ? PlainNameCheck::Valid
+                                                             : PlainNameCheck::Invalid;
 }
 
 TdlgNewNote::TdlgNewNote(const QString &caption, QWidget *parent)

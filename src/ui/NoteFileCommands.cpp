@@ -274,6 +274,20 @@ void NoteFileCommands::renameActiveNote()
     renameNote(entry);
 }
 
+std::optional<QString> NoteFileCommands::askNewName(const QModelIndex &entry, int caption)
+{
+    const RNoteData data = *model().entry(entry);
+    const std::optional<NoteProperties> chosen
+        = TdlgNoteProp::ask(&m_window, GetText(caption), data.name, data.color);
+    if (!chosen)
+        return std::nullopt;
+    // The colour is the entry's at once, whatever becomes of the name.
+    model().setColor(entry, chosen->colorText);
+    if (chosen->name.isEmpty() || chosen->name == data.name)
+        return std::nullopt;
+    return chosen->name;
+}
+
 void NoteFileCommands::renameNote(const QModelIndex &index)
 {
     const QPersistentModelIndex entry = index;
@@ -290,14 +304,10 @@ void NoteFileCommands::renameNote(const QModelIndex &index)
         return;
     }
     const RNoteData data = *model().entry(entry);
-    const std::optional<NoteProperties> chosen
-        = TdlgNoteProp::ask(&m_window, GetText(2076), data.name, data.color);
-    if (!chosen)
+    const std::optional<QString> newName = askNewName(entry, 2076);
+    if (!newName)
         return;
-    model().setColor(entry, chosen->colorText);
-    if (chosen->name.isEmpty() || chosen->name == data.name)
-        return;
-    const QString target = FolderPathOf(model(), entry) + chosen->name + NoteExtension(data.kind);
+    const QString target = FolderPathOf(model(), entry) + *newName + NoteExtension(data.kind);
     const auto adopt = [this, note](const QString &path, std::unique_ptr<TMyLockFile> lock) {
         note->adoptPath(path, std::move(lock));
         tabs().updateTabOf(note);
@@ -305,7 +315,7 @@ void NoteFileCommands::renameNote(const QModelIndex &index)
 
     bool renamed = false;
     bool sourceKept = false;
-    if (chosen->name.compare(data.name, Qt::CaseInsensitive) == 0) {
+    if (newName->compare(data.name, Qt::CaseInsensitive) == 0) {
         switch (RenameNoteCase(source, target, adopt)) {
         case CaseRenameResult::Done:
             renamed = true;
@@ -346,7 +356,7 @@ void NoteFileCommands::renameNote(const QModelIndex &index)
     }
     if (!renamed)
         return;
-    tree().selectEntry(model().renameEntry(entry, chosen->name));
+    tree().selectEntry(model().renameEntry(entry, *newName));
     if (sourceKept)
         Inform(kSourceKeptMessage);
     m_window.FocusEditor();
@@ -355,16 +365,11 @@ void NoteFileCommands::renameNote(const QModelIndex &index)
 void NoteFileCommands::renameFolder(const QModelIndex &index)
 {
     const QPersistentModelIndex entry = index;
-    const RNoteData data = *model().entry(entry);
-    const std::optional<NoteProperties> chosen
-        = TdlgNoteProp::ask(&m_window, GetText(2075), data.name, data.color);
-    if (!chosen)
-        return;
-    model().setColor(entry, chosen->colorText);
-    if (chosen->name.isEmpty() || chosen->name == data.name)
+    const std::optional<QString> newName = askNewName(entry, 2075);
+    if (!newName)
         return;
     const QString oldPath = FilePathOf(model(), entry);
-    const QString newPath = FolderPathOf(model(), entry.parent()) + chosen->name;
+    const QString newPath = FolderPathOf(model(), entry.parent()) + *newName;
     if (PathTaken(newPath) && !SameFolder(oldPath, newPath)) {
         Inform(GetText(2324));
         return;
@@ -378,7 +383,7 @@ void NoteFileCommands::renameFolder(const QModelIndex &index)
         Inform(GetText(2323));
         return;
     }
-    tree().selectEntry(model().renameEntry(entry, chosen->name));
+    tree().selectEntry(model().renameEntry(entry, *newName));
 }
 
 // --- moving -------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include <QModelIndex>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 namespace ov {
 
@@ -78,6 +79,10 @@ private:
     // False (nothing unloaded) when its changes could not be saved.
     bool saveAndCloseActiveNote();
     bool openNoteInside(const QString &folder) const;
+    // Asks for an entry's new name and colour (the dialog captioned with
+    // that text); the colour is applied at once. The new name, or nothing
+    // when cancelled, empty or unchanged.
+    std::optional<QString> askNewName(const QModelIndex &entry, int caption);
     void renameNote(const QModelIndex &entry);
     void renameFolder(const QModelIndex &entry);
     void deleteFolder(const QModelIndex &entry);

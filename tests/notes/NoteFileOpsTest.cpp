@@ -1,5 +1,6 @@
 #include "notes/NoteFileOps.h"
 
+#include "FailingNoteFiles.h"
 #include "NoteTreeTestSupport.h"
 #include "documents/NoteFile.h"
 #include "support/FakeClock.h"
@@ -15,38 +16,6 @@ using namespace ov;
 using namespace ov::test;
 
 namespace {
-
-// File operations that fail on request, the file layer's otherwise.
-class FailingNoteFiles : public NoteFiles
-{
-public:
-    FailingNoteFiles() { setNoteFiles(this); }
-    ~FailingNoteFiles() override { setNoteFiles(nullptr); }
-
-    bool failWrite = false;
-    bool failCopy = false;
-    bool failDelete = false;
-    bool failMoveFolder = false;
-    QString failMoveOf; // the source path whose move fails
-
-    bool writeFile(const QString &path, const QByteArray &bytes) override
-    {
-        return !failWrite && NoteFiles::writeFile(path, bytes);
-    }
-    bool copyFile(const QString &source, const QString &target) override
-    {
-        return !failCopy && NoteFiles::copyFile(source, target);
-    }
-    bool moveFile(const QString &source, const QString &target) override
-    {
-        return (failMoveOf.isEmpty() || !source.endsWith(failMoveOf)) && NoteFiles::moveFile(source, target);
-    }
-    bool deleteFile(const QString &path) override { return !failDelete && NoteFiles::deleteFile(path); }
-    bool moveFolder(const QString &source, const QString &target) override
-    {
-        return !failMoveFolder && NoteFiles::moveFolder(source, target);
-    }
-};
 
 class NoteFileOpsTest : public ::testing::Test
 {

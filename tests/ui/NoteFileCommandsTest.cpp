@@ -3,6 +3,7 @@
 #include "MainWindowHarness.h"
 #include "ModalHelper.h"
 #include "documents/Rvf.h"
+#include "notes/FailingNoteFiles.h"
 #include "notes/NoteFileOps.h"
 #include "notes/NoteTreeModel.h"
 #include "notes/NoteTreeTestSupport.h"
@@ -33,21 +34,6 @@ using namespace ov;
 using namespace ov::test;
 
 namespace {
-
-// File operations that fail on request, the file layer's otherwise.
-class FailingFiles : public NoteFiles
-{
-public:
-    FailingFiles() { setNoteFiles(this); }
-    ~FailingFiles() override { setNoteFiles(nullptr); }
-    bool failDelete = false;
-    bool failCopy = false;
-    bool deleteFile(const QString &path) override { return !failDelete && NoteFiles::deleteFile(path); }
-    bool copyFile(const QString &source, const QString &target) override
-    {
-        return !failCopy && NoteFiles::copyFile(source, target);
-    }
-};
 
 const QString kKeepProposed = QStringLiteral("<proposed>");
 
@@ -361,7 +347,7 @@ TEST_F(NoteFileCommandsTest, aRenamedNoteWhoseOldFileCannotGoKeepsBothFilesAndSh
 {
     start({ QStringLiteral("Plan") });
     open(QStringLiteral("Plan"));
-    FailingFiles files;
+    FailingNoteFiles files;
     files.failDelete = true;
     answerName(QStringLiteral("Project"));
     treeItem("mnuRightFileRename")->trigger();

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "notes/NoteFileOps.h"
+
+#include <QString>
+
+namespace ov::test {
+
+// The note commands' file operations, installed for the object's lifetime:
+// the file layer's, except those told to fail (where the file system cannot
+// be made to, the tests running with every permission).
+class FailingNoteFiles : public NoteFiles
+{
+public:
+    FailingNoteFiles() { setNoteFiles(this); }
+    ~FailingNoteFiles() override { setNoteFiles(nullptr); }
+    FailingNoteFiles(const FailingNoteFiles &) = delete;
+    FailingNoteFiles &operator=(const FailingNoteFiles &) = delete;
+
+    bool failWrite = false;
+    bool failCopy = false;
+    bool failDelete = false;
+    bool failMoveFolder = false;
+    QString failMoveOf; // a file whose path ends in this does not move
+
+    bool writeFile(const QString &path, const QByteArray &bytes) override
+    {
+        return !failWrite && NoteFiles::writeFile(path, bytes);
+    }
+    bool copyFile(const QString &source, const QString &target) override
+    {
+        return !failCopy && NoteFiles::copyFile(source, target);
+    }
+    bool moveFile(const QString &source, const QString &target) override
+    {
+        return (failMoveOf.isEmpty() || !source.endsWith(failMoveOf)) && NoteFiles::moveFile(source, target);
+    }
+    bool deleteFile(const QString &path) override { return !failDelete && NoteFiles::deleteFile(path); }
+    bool moveFolder(const QString &source, const QString &target) override
+    {
+        return !failMoveFolder && NoteFiles::moveFolder(source, target);
+    }
+};
+
+} // namespace ov::test

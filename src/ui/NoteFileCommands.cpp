@@ -601,9 +601,13 @@ void NoteFileCommands::restoreBackup()
         prompter().beep();
         return;
     }
+    // Reading the generations (an encrypted note's are decrypted) takes a
+    // moment.
+    std::optional<BusyCursorGuard> busy(std::in_place);
     TdlgRestoreBakFile dialog(
         *note, generations, [this, note](const BackupGeneration &g) { return restoreGeneration(note, g); },
         &m_window);
+    busy.reset();
     dialog.exec();
 }
 

@@ -583,6 +583,27 @@ TEST_F(NoteFileCommandsTest, restoringAGenerationReplacesTheNoteAndALockedTabIsR
     EXPECT_EQ(textOf(notePath(QStringLiteral("Plan"))), QStringLiteral("two days ago"));
 }
 
+TEST_F(NoteFileCommandsTest, anEncryptedNotesGenerationIsShownDecryptedWithTheNotesPassword)
+{
+    start({ QStringLiteral("Secret") });
+    open(QStringLiteral("Secret"));
+    TMyNote::setPasswordAsker([](QWidget *, bool) -> std::optional<QString> { return QStringLiteral("pw"); });
+    action("mnuFileEncrypt")->trigger();
+    TMyNote::setPasswordAsker({});
+    const QString encrypted = path(QStringLiteral("Secret.rvfenc"));
+    ASSERT_EQ(note()->fileName(), encrypted);
+    ASSERT_TRUE(QFileInfo::exists(encrypted + QStringLiteral("_bak")));
+    ASSERT_FALSE(readAll(encrypted + QStringLiteral("_bak")).contains("Secret text"));
+
+    whenModal<TdlgRestoreBakFile>([](TdlgRestoreBakFile &dialog) {
+        auto *view = dialog.findChild<QTextEdit *>(QStringLiteral("rvBak"));
+        ASSERT_TRUE(view);
+        EXPECT_EQ(view->toPlainText(), QStringLiteral("Secret text"));
+        dialog.reject();
+    });
+    treeItem("mnuRightRestoreBAK")->trigger();
+}
+
 // --- stepping and the tree menu -------------------------------------------------------------
 
 TEST_F(NoteFileCommandsTest, nextAndPreviousOpenTheNeighbouringNotesButNeverEnterFolders)

@@ -224,6 +224,7 @@ TMyNote *NoteTabs::addTab()
     note->setStartupCompleted(m_startupCompleted);
     note->setWordWrap(m_wordWrap);
     connect(note, &TMyNote::modificationChanged, this, &NoteTabs::activeNoteChanged);
+    connect(note, &TMyNote::readOnlyChanged, this, &NoteTabs::activeNoteChanged);
     connect(note, &TMyNote::tabDisplayChanged, this, [this, note] {
         updateTabOf(note);
         emit activeNoteChanged();

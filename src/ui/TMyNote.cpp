@@ -581,12 +581,15 @@ void TMyNote::ClearUndo()
 
 void TMyNote::SetReadOnly(bool on)
 {
+    const bool changed = m_readOnly != on;
     m_readOnly = on;
     for (auto &v : m_views) {
         if (v)
             v->setReadOnly(on);
     }
     applyAppearance();
+    if (changed)
+        emit readOnlyChanged(on);
 }
 
 void TMyNote::showKind(NoteKind kind)

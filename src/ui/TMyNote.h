@@ -136,6 +136,8 @@ signals:
     void modificationChanged(bool modified);
     // The main window's style boxes should show the editor's state again.
     void styleDisplaysChanged();
+    // The note became read-only or writable: the commands that change it follow.
+    void readOnlyChanged(bool readOnly);
 
 private:
     enum class LockOutcome { Locked, ReadOnly };

@@ -101,7 +101,7 @@ void TfrmMain::updatePasteCommands()
     const bool writableText = loaded && note->kind() == nkText && !note->readOnly();
     for (const char16_t *name : { u"mnuEditPasteSpecial", u"mnuInsertImage", u"mnuInsertFile" })
         m_menus->setCommandEnabled(QStringView(name), writableText);
-    m_menus->setCommandEnabled(u"ActionSelectAll", loaded && (note->kind() == nkText || note->readOnly()));
+    m_menus->setCommandEnabled(u"ActionSelectAll", loaded && note->kind() == nkText);
     m_editorMenu->setEditor(note ? note->editor() : nullptr);
 }
 

@@ -43,11 +43,15 @@ const char16_t *const kTextCommands[] = {
     u"ActionAddReferenceToNote",
     u"mnuHighlightAllUrls",
     u"ActionBookmarkSet",
-    u"ActionBookmarkGoto",
     u"mnuBookmarkDeleteAll",
     u"mnuSetBookmark0",
     u"mnuSetBookmark8",
     u"mnuSetBookmark9",
+};
+
+// The commands that only read the note: they also work on a read-only one.
+const char16_t *const kReadingTextCommands[] = {
+    u"ActionBookmarkGoto",
     u"mnuGotoBookmark0",
     u"mnuGotoBookmark8",
     u"mnuGotoBookmark9",
@@ -142,15 +146,18 @@ void TfrmMain::updateTextNoteCommands()
     if (!m_textCommands)
         return;
     const TMyNote *note = m_noteTabs ? m_noteTabs->activeNote() : nullptr;
-    // A read-only note shows a text document too: it can be read, searched
-    // and its bookmarks visited; the commands themselves refuse changes.
-    const bool text = m_module == Module::Notes && note && !note->fileName().isEmpty()
-        && (note->kind() == nkText || note->readOnly());
+    // A read-only text note can be read and its bookmarks visited; the
+    // commands that change it are off.
+    const bool text
+        = m_module == Module::Notes && note && !note->fileName().isEmpty() && note->kind() == nkText;
+    const bool writable = text && !note->readOnly();
     for (const char16_t *name : kTextCommands)
+        m_menus->setCommandEnabled(QStringView(name), writable);
+    for (const char16_t *name : kReadingTextCommands)
         m_menus->setCommandEnabled(QStringView(name), text);
     m_menus->action(u"mnuLineBreakOnPrinterMargin")->setChecked(m_textCommands->lineBreakOnPrinterMargin());
     m_menus->action(u"mnuLineBreakOnWindow")->setChecked(!m_textCommands->lineBreakOnPrinterMargin());
-    TextNoteCommands::UpdateStyleActions(styleActions(*m_menus), Settings(), text);
+    TextNoteCommands::UpdateStyleActions(styleActions(*m_menus), Settings(), writable);
     // Spelling needs a dictionary; a read-only note is not checked.
     SpellingCommandState spelling;
     if (m_module == Module::Notes && note && !note->fileName().isEmpty())

@@ -124,6 +124,11 @@ TEST_F(MainWindowEditDialogs, readOnlyNoteOffersOnlySelecting)
         EXPECT_FALSE(action(name)->isEnabled()) << name;
     EXPECT_TRUE(action("mnuTableSelectTable")->isEnabled());
     EXPECT_TRUE(action("ActionSelectAll")->isEnabled());
+    // The note's own text commands: only going to bookmarks reads alone.
+    expectEnabled({ "ActionReorganize", "ActionInsertDate", "ActionInsertUserText1", "mnuEditSortAsc",
+                      "ActionInsertHyperlink", "ActionBookmarkSet", "mnuSetBookmark8", "mnuApplyStyle1" },
+        false);
+    expectEnabled({ "ActionBookmarkGoto", "mnuGotoBookmark0", "mnuGotoBookmark8", "mnuGotoBookmark9" }, true);
 
     // A triggered command changes nothing; selecting works.
     const QString text = note()->editor()->toPlainText();

@@ -192,6 +192,61 @@ QTextCharFormat NewCellFormat(const QTextCharFormat &caretFormat, const QTextCha
 
 namespace {
 
+// The cells that begin in the first column, span every column and more
+// than one row, as (row, row span).
+QList<std::pair<int, int>> fullWidthCells(const QTextTable &table)
+{
+    QList<std::pair<int, int>> cells;
+    for (int r = 0; r < table.rows(); ++r) {
+        const QTextTableCell cell = table.cellAt(r, 0);
+        if (cell.row() == r && cell.columnSpan() == table.columns() && cell.rowSpan() > 1)
+            cells.append({ r, cell.rowSpan() });
+    }
+    return cells;
+}
+
+// QTextTable::insertColumns puts the cells of a new last column before a
+// cell that covers the end of one row and the start of the next (one that
+// spans every column and several rows), which breaks the table: its text
+// is lost at the next save. Such cells are taken apart into one cell per
+// row for the insertion and merged again after it.
+void appendColumn(QTextTable &table)
+{
+    const int columns = table.columns();
+    const QList<std::pair<int, int>> spanning = fullWidthCells(table);
+    for (const auto &[row, rowSpan] : spanning)
+        table.splitCell(row, 0, 1, columns);
+    table.insertColumns(columns, 1);
+    for (const auto &[row, rowSpan] : spanning)
+        table.mergeCells(row, 0, rowSpan, columns);
+}
+
+// QTextTable::removeRows (removeColumns) only shortens a merged cell by one
+// line however many of its lines go, so a merged cell that lies wholly in
+// the removed lines stays behind with its text and breaks the table. Such
+// cells are split into single lines first; each of them then goes.
+void splitCellsWithin(QTextTable &table, bool rows, int first, int count)
+{
+    QList<QTextTableCell> inside;
+    for (int r = 0; r < table.rows(); ++r) {
+        for (int c = 0; c < table.columns(); ++c) {
+            const QTextTableCell cell = table.cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            const int start = rows ? cell.row() : cell.column();
+            const int span = rows ? cell.rowSpan() : cell.columnSpan();
+            if (span > 1 && start >= first && start + span <= first + count)
+                inside << cell;
+        }
+    }
+    for (const QTextTableCell &cell : inside) {
+        if (rows)
+            table.splitCell(cell.row(), cell.column(), 1, cell.columnSpan());
+        else
+            table.splitCell(cell.row(), cell.column(), cell.rowSpan(), 1);
+    }
+}
+
 // One new row (rows true) or column after or before the caret's cells.
 bool insertLine(QTextCursor &cursor, bool rows, bool after, const QTextCharFormat &charFormat,
     const QTextBlockFormat &blockFormat)
@@ -213,6 +268,8 @@ bool insertLine(QTextCursor &cursor, bool rows, bool after, const QTextCharForma
     cursor.beginEditBlock();
     if (rows)
         table->insertRows(at, 1);
+    else if (at == table->columns())
+        appendColumn(*table);
     else
         table->insertColumns(at, 1);
     for (int i = 0; i < across; ++i) {
@@ -248,7 +305,11 @@ bool DeleteTableRows(QTextCursor &cursor)
         return false;
     QTextTable *table = cursor.currentTable();
     const bool whole = range->rowCount >= table->rows();
+    cursor.beginEditBlock();
+    if (!whole)
+        splitCellsWithin(*table, true, range->firstRow, range->rowCount);
     table->removeRows(range->firstRow, range->rowCount);
+    cursor.endEditBlock();
     // The caret goes on in the row that took the place of the deleted ones.
     if (!whole)
         cursor.setPosition(
@@ -263,7 +324,11 @@ bool DeleteTableColumns(QTextCursor &cursor)
         return false;
     QTextTable *table = cursor.currentTable();
     const bool whole = range->columnCount >= table->columns();
+    cursor.beginEditBlock();
+    if (!whole)
+        splitCellsWithin(*table, false, range->firstColumn, range->columnCount);
     table->removeColumns(range->firstColumn, range->columnCount);
+    cursor.endEditBlock();
     if (!whole)
         cursor.setPosition(table->cellAt(range->firstRow, std::min(range->firstColumn, table->columns() - 1))
                                .firstPosition());

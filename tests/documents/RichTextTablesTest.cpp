@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace ov;
@@ -344,4 +345,81 @@ TEST_F(RichTextTablesTest, propertiesOutsideTheirRangesAreRefused)
     EXPECT_FALSE(with([](TableProperties &p) { p.cellSpacing = -0.5; }));
     EXPECT_FALSE(with([](TableProperties &p) { p.bestWidth = kMaxTableWidthPixels + 1; }));
     EXPECT_FALSE(with([](TableProperties &p) { p.alignment = Qt::AlignJustify; }));
+}
+
+namespace {
+
+// Every cell's text, row by row, cells by "|", a merged cell once.
+QString tableOutline(QTextTable *table)
+{
+    QStringList rows;
+    for (int r = 0; r < table->rows(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < table->columns(); ++c) {
+            const QTextTableCell cell = table->cellAt(r, c);
+            if (cell.row() != r || cell.column() != c)
+                continue;
+            QTextCursor text = cell.firstCursorPosition();
+            text.setPosition(cell.lastPosition(), QTextCursor::KeepAnchor);
+            cells << text.selectedText().replace(QChar::ParagraphSeparator, u'/');
+        }
+        rows << cells.join(u'|');
+    }
+    return rows.join(u'\n');
+}
+
+struct MergedTableCase
+{
+    const char *name;
+    int mergeRow, mergeColumn, mergeRows, mergeColumns; // the merged cell of a 3 x 3 table
+    int caretRow, caretColumn; // the caret's cell
+    std::function<bool(QTextCursor &)> run;
+    QString expected; // tableOutline afterwards
+};
+
+} // namespace
+
+// Qt keeps a merged cell that lies wholly in deleted rows or columns, and
+// puts a new last column in the wrong place beside a cell spanning the
+// whole width: the table broke and lost text at the next save.
+TEST_F(RichTextTablesTest, rowsAndColumnsAroundMergedCellsKeepTheTableWhole)
+{
+    const auto deleteRows = [](QTextCursor &c) { return DeleteTableRows(c); };
+    const auto deleteColumns = [](QTextCursor &c) { return DeleteTableColumns(c); };
+    const auto columnRight
+        = [](QTextCursor &c) { return InsertTableColumn(c, true, QTextCharFormat(), QTextBlockFormat()); };
+    const MergedTableCase cases[] = {
+        { "rows of a merged column cell", 0, 0, 2, 1, 0, 0, deleteRows, QStringLiteral("20|21|22") },
+        { "rows of a merged block", 1, 1, 2, 2, 1, 1, deleteRows, QStringLiteral("00|01|02") },
+        { "rows of a full-width cell", 0, 0, 2, 3, 0, 0, deleteRows, QStringLiteral("20|21|22") },
+        { "columns of a merged row cell", 0, 1, 1, 2, 0, 1, deleteColumns, QStringLiteral("00\n10\n20") },
+        { "columns of a merged block", 0, 1, 2, 2, 0, 1, deleteColumns, QStringLiteral("00\n10\n20") },
+        { "column right of the whole table merged", 0, 0, 3, 3, 0, 0, columnRight,
+            QStringLiteral("00 01 02/10 11 12/20 21 22|\n\n") },
+        { "column right of a full-width cell", 1, 0, 2, 3, 0, 2, columnRight,
+            QStringLiteral("00|01|02|\n10 11 12/20 21 22|\n") },
+    };
+    for (const MergedTableCase &k : cases) {
+        SCOPED_TRACE(k.name);
+        QTextDocument doc;
+        QTextCursor at(&doc);
+        QTextTable *table = InsertTable(at, { 3, 3, 0 }, QTextCharFormat(), QTextBlockFormat());
+        for (int r = 0; r < 3; ++r) {
+            for (int c = 0; c < 3; ++c)
+                table->cellAt(r, c).firstCursorPosition().insertText(QStringLiteral("%1%2").arg(r).arg(c));
+        }
+        table->mergeCells(k.mergeRow, k.mergeColumn, k.mergeRows, k.mergeColumns);
+        doc.clearUndoRedoStacks();
+        const QByteArray before = SaveRvf(doc);
+
+        QTextCursor c = table->cellAt(k.caretRow, k.caretColumn).firstCursorPosition();
+        ASSERT_TRUE(k.run(c));
+        EXPECT_EQ(tableOutline(table).toStdString(), k.expected.toStdString());
+        QTextDocument loaded;
+        ASSERT_TRUE(LoadRvf(SaveRvf(doc), loaded).loaded());
+        EXPECT_EQ(test::DocumentDifference(doc, loaded).toStdString(), "");
+
+        doc.undo();
+        EXPECT_EQ(SaveRvf(doc), before) << "one undo step restores the table";
+    }
 }

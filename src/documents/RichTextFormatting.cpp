@@ -49,6 +49,11 @@ bool sameValue(double a, double b)
     return std::abs(a - b) < 0.01;
 }
 
+bool startsPage(const QTextBlockFormat &format)
+{
+    return format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+}
+
 bool hasLineBreak(const QString &text)
 {
     return std::any_of(text.cbegin(), text.cend(), [](QChar c) {
@@ -368,7 +373,10 @@ void InsertHorizontalLine(QTextCursor &cursor)
     cursor.beginEditBlock();
     if (cursor.hasSelection())
         cursor.removeSelectedText();
-    const QTextBlockFormat paragraph = cursor.blockFormat();
+    // A page break stays where it was: the new paragraphs do not begin
+    // pages of their own.
+    QTextBlockFormat paragraph = cursor.blockFormat();
+    paragraph.setPageBreakPolicy(paragraph.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysBefore);
     const QTextCharFormat text = cursor.charFormat();
     if (!cursor.atBlockStart())
         cursor.insertBlock(paragraph, text);
@@ -379,6 +387,8 @@ void InsertHorizontalLine(QTextCursor &cursor)
     if (QTextList *list = line.textList())
         list->remove(line);
     QTextBlockFormat rule;
+    if (startsPage(line.blockFormat()))
+        rule.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     rule.setProperty(
         QTextFormat::BlockTrailingHorizontalRulerWidth, QTextLength(QTextLength::PercentageLength, 100));
     QTextCursor(line).setBlockFormat(rule);
@@ -396,6 +406,17 @@ void InsertPageBreak(QTextCursor &cursor)
     format.setPageBreakPolicy(cursor.blockFormat().pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
     cursor.mergeBlockFormat(format);
     cursor.endEditBlock();
+}
+
+void EndParagraphSplit(QTextCursor &caret)
+{
+    const QTextBlock block = caret.block();
+    const QTextBlock previous = block.previous();
+    if (!previous.isValid() || !startsPage(block.blockFormat()) || !startsPage(previous.blockFormat()))
+        return;
+    QTextBlockFormat format = block.blockFormat();
+    format.setPageBreakPolicy(format.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysBefore);
+    QTextCursor(block).setBlockFormat(format);
 }
 
 // --- pictures ---------------------------------------------------------------------------

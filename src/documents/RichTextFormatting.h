@@ -142,6 +142,12 @@ void InsertHorizontalLine(QTextCursor &cursor);
 // does. The caret stands at the start of the new page.
 void InsertPageBreak(QTextCursor &cursor);
 
+// After a paragraph was split at the caret (a paragraph break typed), the
+// part the caret stands in no longer begins a new page when the paragraph
+// it was split from does: the page break stays with the first part. A
+// paragraph that was not split keeps its page break.
+void EndParagraphSplit(QTextCursor &caret);
+
 // --- pictures ---------------------------------------------------------------------------
 
 inline constexpr double kMaxPictureSide = 10000;

@@ -3,6 +3,7 @@
 #include "core/FileOps.h"
 #include "core/MessageBox.h"
 #include "documents/DocumentInsert.h"
+#include "documents/RichTextFormatting.h"
 #include "documents/Rvf.h"
 #include "ui/ClipDrag.h"
 #include "ui/HtmlPictureLoader.h"
@@ -88,7 +89,16 @@ void NoteTextEdit::keyPressEvent(QKeyEvent *event)
         event->accept();
         return;
     }
+    const bool paragraphBreak = event == QKeySequence::InsertParagraphSeparator && !isReadOnly();
     QTextEdit::keyPressEvent(event);
+    if (paragraphBreak) {
+        // The new paragraph would take the page break of the one it was
+        // split from; it goes in the same undo step as the break.
+        QTextCursor caret = textCursor();
+        caret.joinPreviousEditBlock();
+        EndParagraphSplit(caret);
+        caret.endEditBlock();
+    }
 }
 
 bool NoteTextEdit::canInsertFromMimeData(const QMimeData *source) const

@@ -10,6 +10,7 @@
 #include <QTextDocument>
 #include <QTextList>
 #include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace ov;
@@ -232,6 +233,60 @@ TEST_F(RichTextFormattingTest, pageBreakStartsTheSecondPartOnANewPage)
     EXPECT_EQ(m_doc.blockCount(), 2);
 }
 
+// The page break belongs to the paragraph that begins the page; the
+// paragraphs made by splitting it do not begin further pages.
+TEST_F(RichTextFormattingTest, splittingAParagraphOnANewPageKeepsOnePageBreak)
+{
+    const auto pageBreaks = [this] {
+        QString marks;
+        for (QTextBlock b = m_doc.begin(); b.isValid(); b = b.next()) {
+            const bool pageBreak = b.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+            marks
+                += IsHorizontalLine(b.blockFormat()) ? (pageBreak ? u'L' : u'l') : (pageBreak ? u'P' : u'p');
+        }
+        return marks.toStdString();
+    };
+    struct Case
+    {
+        const char *name;
+        int position; // in "one" + "page two"
+        std::function<void(QTextCursor &)> run;
+        const char *expected; // per paragraph: p / P (page break), l / L a horizontal line
+    };
+    const auto line = [](QTextCursor &c) { InsertHorizontalLine(c); };
+    const auto split = [](QTextCursor &c) {
+        c.insertBlock();
+        EndParagraphSplit(c);
+    };
+    const Case cases[] = {
+        { "line at the start", 4, line, "pLp" },
+        { "line in the middle", 8, line, "pPlp" },
+        { "line at the end", 12, line, "pPlp" },
+        { "split at the start", 4, split, "pPp" },
+        { "split in the middle", 8, split, "pPp" },
+        { "split at the end", 12, split, "pPp" },
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        setParagraphs({ QStringLiteral("one"), QStringLiteral("page two") });
+        QTextCursor page(block(1));
+        InsertPageBreak(page);
+        ASSERT_EQ(pageBreaks(), "pP");
+        QTextCursor c(&m_doc);
+        c.setPosition(k.position);
+        k.run(c);
+        EXPECT_EQ(pageBreaks(), k.expected);
+        EXPECT_EQ(m_doc.toPlainText().remove(u'\n'), QStringLiteral("onepage two"));
+    }
+
+    // A paragraph that was not split keeps its page break.
+    setParagraphs({ QStringLiteral("one"), QStringLiteral("two") });
+    QTextCursor second(block(1));
+    InsertPageBreak(second);
+    EndParagraphSplit(second);
+    EXPECT_EQ(pageBreaks(), "pP");
+}
+
 TEST_F(RichTextFormattingTest, paragraphBackgroundIsSetAndRemoved)
 {
     setParagraphs({ QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });
@@ -261,8 +316,8 @@ TEST_F(RichTextFormattingTest, fontChoiceReadsWhatTheFormatLeavesOpenFromTheDefa
     EXPECT_FALSE(applied.hasProperty(QTextFormat::ForegroundBrush)) << "no colour chosen, none changed";
     EXPECT_EQ(FontChoiceOf(applied, QFont()), wanted);
     EXPECT_TRUE(FontChoiceValid(wanted));
-    for (const auto &[family, size] : { std::pair(QStringLiteral(" "), 10.0), std::pair(QStringLiteral("Verdana"), 0.5),
-             std::pair(QStringLiteral("Verdana"), 5000.0) }) {
+    for (const auto &[family, size] : { std::pair(QStringLiteral(" "), 10.0),
+             std::pair(QStringLiteral("Verdana"), 0.5), std::pair(QStringLiteral("Verdana"), 5000.0) }) {
         FontChoice bad = wanted;
         bad.family = family;
         bad.pointSize = size;

@@ -1,0 +1,57 @@
+#include "ui/NoteTextEdit.h"
+
+#include "documents/RichTextFormatting.h"
+#include "documents/Rvf.h"
+
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <gtest/gtest.h>
+
+using namespace ov;
+
+namespace {
+
+bool startsPage(const QTextBlock &block)
+{
+    return block.blockFormat().pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore;
+}
+
+} // namespace
+
+// Typing on after a page break: Enter begins a paragraph on the same page,
+// and one undo takes that paragraph break back whole.
+TEST(NoteTextEditTest, enterAfterAPageBreakStaysOnTheNewPage)
+{
+    NoteTextEdit edit;
+    edit.setPlainText(QStringLiteral("one"));
+    QTextCursor c = edit.textCursor();
+    c.movePosition(QTextCursor::End);
+    InsertPageBreak(c);
+    edit.setTextCursor(c);
+    QTest::keyClicks(&edit, QStringLiteral("two"));
+    const QByteArray beforeEnter = SaveRvf(*edit.document());
+
+    QTest::keyClick(&edit, Qt::Key_Return);
+    QTest::keyClicks(&edit, QStringLiteral("three"));
+    const QTextDocument &doc = *edit.document();
+    ASSERT_EQ(doc.blockCount(), 3);
+    EXPECT_FALSE(startsPage(doc.findBlockByNumber(0)));
+    EXPECT_TRUE(startsPage(doc.findBlockByNumber(1)));
+    EXPECT_FALSE(startsPage(doc.findBlockByNumber(2))) << "the paragraph after it is on the same page";
+
+    edit.undo(); // the typing
+    edit.undo(); // the paragraph break
+    EXPECT_EQ(SaveRvf(doc), beforeEnter);
+
+    // Enter at the start of the page's first paragraph leaves an empty one
+    // at the top of the page.
+    QTextCursor start(edit.document()->findBlockByNumber(1));
+    edit.setTextCursor(start);
+    QTest::keyClick(&edit, Qt::Key_Return);
+    ASSERT_EQ(doc.blockCount(), 3);
+    EXPECT_TRUE(doc.findBlockByNumber(1).text().isEmpty());
+    EXPECT_TRUE(startsPage(doc.findBlockByNumber(1)));
+    EXPECT_EQ(doc.findBlockByNumber(2).text(), QStringLiteral("two"));
+    EXPECT_FALSE(startsPage(doc.findBlockByNumber(2)));
+}

@@ -621,12 +621,19 @@ bool NoteFileCommands::restoreGeneration(TMyNote *note, const BackupGeneration &
         != MessageResult::Yes)
         return false;
     const QString path = note->fileName();
+    // The generation is copied before the note is unloaded: a copy that
+    // fails leaves the note open with everything it holds.
+    if (!noteFiles().copyFile(generation.path, path)) {
+        // Where the old file went before the copy failed, the note's text is
+        // left only here: the next save writes it again.
+        if (!PathTaken(path))
+            note->setModified(true);
+        prompter().beep();
+        return false;
+    }
     // Unloaded without saving: the generation replaces what is on disk.
     note->CloseNote();
-    const bool copied = noteFiles().copyFile(generation.path, path);
     tabs().openFileInActiveTab(path);
-    if (!copied)
-        prompter().beep();
     m_window.FocusEditor();
     return true;
 }

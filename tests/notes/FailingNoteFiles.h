@@ -19,6 +19,8 @@ public:
 
     bool failWrite = false;
     bool failCopy = false;
+    // The copy fails after the target it was to replace was removed.
+    bool failCopyAfterRemovingTarget = false;
     bool failDelete = false;
     bool failMoveFolder = false;
     QString failMoveOf; // a file whose path ends in this does not move
@@ -29,6 +31,10 @@ public:
     }
     bool copyFile(const QString &source, const QString &target) override
     {
+        if (failCopyAfterRemovingTarget) {
+            DeleteFileQuiet(target);
+            return false;
+        }
         return !failCopy && NoteFiles::copyFile(source, target);
     }
     bool moveFile(const QString &source, const QString &target) override

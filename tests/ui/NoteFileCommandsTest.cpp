@@ -583,6 +583,46 @@ TEST_F(NoteFileCommandsTest, restoringAGenerationReplacesTheNoteAndALockedTabIsR
     EXPECT_EQ(textOf(notePath(QStringLiteral("Plan"))), QStringLiteral("two days ago"));
 }
 
+TEST_F(NoteFileCommandsTest, aGenerationThatCannotBeCopiedLeavesTheNoteOpenWithItsText)
+{
+    start({ QStringLiteral("Plan") });
+    writeAll(notePath(QStringLiteral("Plan")) + QStringLiteral("_bak"), "older");
+    open(QStringLiteral("Plan"));
+    const auto restoreFails = [this] {
+        m_prompter.queueAnswer(MessageResult::Yes);
+        whenModal<TdlgRestoreBakFile>([](TdlgRestoreBakFile &dialog) {
+            dialog.findChild<QPushButton *>(QStringLiteral("pbRestoreBak"))->click();
+            // Nothing was restored: the dialog is still there.
+            EXPECT_TRUE(dialog.isVisible());
+            dialog.reject();
+        });
+        treeItem("mnuRightRestoreBAK")->trigger();
+        ASSERT_EQ(note()->fileName(), notePath(QStringLiteral("Plan")));
+        EXPECT_EQ(note()->editor()->toPlainText(), QStringLiteral("precious Plan text"));
+        EXPECT_TRUE(QFileInfo::exists(notePath(QStringLiteral("Plan")) + QStringLiteral(".tmp")));
+    };
+    FailingNoteFiles files;
+
+    // Unsaved text survives a copy that fails.
+    note()->editor()->insertPlainText(QStringLiteral("precious "));
+    files.failCopy = true;
+    restoreFails();
+    EXPECT_TRUE(note()->IsModified());
+    action("ActionSave")->trigger();
+    EXPECT_EQ(textOf(notePath(QStringLiteral("Plan"))), QStringLiteral("precious Plan text"));
+
+    // A copy that removed the note's file before it failed leaves the text
+    // only in the note: it is marked for the next save.
+    files.failCopy = false;
+    files.failCopyAfterRemovingTarget = true;
+    restoreFails();
+    EXPECT_FALSE(QFileInfo::exists(notePath(QStringLiteral("Plan"))));
+    EXPECT_TRUE(note()->IsModified());
+    action("ActionSave")->trigger();
+    EXPECT_EQ(textOf(notePath(QStringLiteral("Plan"))), QStringLiteral("precious Plan text"));
+    EXPECT_EQ(m_prompter.beeps(), 2);
+}
+
 TEST_F(NoteFileCommandsTest, anEncryptedNotesGenerationIsShownDecryptedWithTheNotesPassword)
 {
     start({ QStringLiteral("Secret") });

@@ -1,10 +1,12 @@
 #include "notes/NoteTabRules.h"
 
 #include "core/Dpi.h"
+#include "core/FileOps.h"
 #include "notes/NoteTree.h"
 #include "notes/NoteTreeModel.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <algorithm>
 
 namespace ov {
@@ -37,6 +39,19 @@ bool SameFilePath(const QString &a, const QString &b)
     constexpr Qt::CaseSensitivity cs = Qt::CaseSensitive;
 #endif
     return QDir::cleanPath(a).compare(QDir::cleanPath(b), cs) == 0;
+}
+
+bool SameNoteFile(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    const QString cleanA = QDir::cleanPath(a);
+    const QString cleanB = QDir::cleanPath(b);
+    if (cleanA == cleanB)
+        return true;
+    if (cleanA.compare(cleanB, Qt::CaseInsensitive) != 0)
+        return false;
+    return !QFileInfo::exists(cleanA) || !QFileInfo::exists(cleanB) || SameFile(cleanA, cleanB);
 }
 
 namespace {

@@ -31,6 +31,11 @@ bool OpenNoteWantsNewTab(bool asked, bool alwaysInNewTabs, bool activeHoldsFile)
 // system: letter case counts where the file system tells letters apart.
 bool SameFilePath(const QString &a, const QString &b);
 
+// Whether two paths name the note a tab holds: the same path, or paths that
+// differ only in letter case, unless both name existing files that are not
+// one (where letter case counts, "plan.rvf" and "Plan.rvf" are two notes).
+bool SameNoteFile(const QString &a, const QString &b);
+
 // The first note entry of the whole tree, in tree order, whose file is
 // `path`; invalid when no entry shows it.
 QModelIndex EntryOfPath(const NoteTreeModel &model, const QString &path);

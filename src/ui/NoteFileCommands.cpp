@@ -36,11 +36,6 @@ void Inform(const QString &text)
     ShowMessage(MessageKind::Information, text);
 }
 
-bool SamePath(const QString &a, const QString &b)
-{
-    return !a.isEmpty() && a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 // Both names lead to the same folder (a change of letter case where the
 // file system ignores it).
 bool SameFolder(const QString &a, const QString &b)
@@ -117,7 +112,7 @@ bool NoteFileCommands::activeIsClip() const
 bool NoteFileCommands::isActiveNote(const QString &path) const
 {
     const TMyNote *note = activeNote();
-    return note && SamePath(note->fileName(), path);
+    return note && SameNoteFile(note->fileName(), path);
 }
 
 bool NoteFileCommands::openNote(const QString &path, bool newTab)

@@ -9,6 +9,7 @@
 #include "documents/RichTextCommands.h"
 #include "documents/Rtf.h"
 #include "documents/Rvf.h"
+#include "notes/NoteTabRules.h"
 #include "ui/NoteKindIcon.h"
 #include "ui/NoteRuler.h"
 #include "ui/NoteTextEdit.h"
@@ -248,7 +249,9 @@ TMyNote::LockOutcome TMyNote::acquireLock(const QString &path, std::unique_ptr<T
 
 bool TMyNote::OpenFile(const QString &path)
 {
-    if (!path.isEmpty() && path.compare(m_fileName, Qt::CaseInsensitive) == 0)
+    // Loaded already; where letter case counts, a name that differs only in
+    // case may be another note.
+    if (SameNoteFile(path, m_fileName))
         return true;
     // A file this tab cannot show is refused before anything changes: the
     // loaded note keeps its lock and its document.

@@ -1,6 +1,7 @@
 #include "notes/NoteTabRules.h"
 
 #include "NoteTreeTestSupport.h"
+#include "core/FileOps.h"
 #include "notes/NoteTreeModel.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
@@ -70,6 +71,27 @@ TEST(NoteTabRulesTest, samePathFollowsTheFileSystem)
     // Two files here, not one.
     EXPECT_FALSE(SameFilePath(QStringLiteral("/n/a.rvf"), QStringLiteral("/n/A.rvf")));
 #endif
+}
+
+TEST(NoteTabRulesTest, aNoteFileIsTheSameUnderAnotherLetterCaseUnlessThatIsAFileOfItsOwn)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    FakeClock clock { QDateTime::currentDateTime() };
+    ScriptedPrompter prompter;
+    Touch(dir.path(), QStringLiteral("plan.rvf"));
+    const QString plan = dir.filePath(QStringLiteral("plan.rvf"));
+    const QString upper = dir.filePath(QStringLiteral("Plan.rvf"));
+    EXPECT_TRUE(SameNoteFile(plan, dir.path() + QStringLiteral("/./plan.rvf")));
+    EXPECT_FALSE(SameNoteFile(plan, dir.filePath(QStringLiteral("plan2.rvf"))));
+    EXPECT_FALSE(SameNoteFile(QString(), QString()));
+    // Only one of the names exists: it is that note.
+    EXPECT_TRUE(SameNoteFile(plan, upper));
+    if (SameFile(plan, upper))
+        return; // a file system that ignores letter case cannot hold two
+    Touch(dir.path(), QStringLiteral("Plan.rvf"));
+    EXPECT_FALSE(SameNoteFile(plan, upper));
+    EXPECT_FALSE(SameNoteFile(upper, plan));
 }
 
 TEST(NoteTabRulesTest, entryOfPathWalksTheWholeTreeInTreeOrder)

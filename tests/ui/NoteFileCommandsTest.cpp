@@ -306,6 +306,28 @@ TEST_F(NoteFileCommandsTest, renamingOnlyTheLetterCaseMovesTheNoteInPlaceWithIts
     EXPECT_EQ(outline(), QStringList({ "Notes/", "  Plan.rvf" }));
 }
 
+TEST_F(NoteFileCommandsTest, notesWhoseNamesDifferOnlyInLetterCaseStayTwoNotes)
+{
+    // Where letter case counts, "plan" and "Plan" are two files.
+    start({ QStringLiteral("plan"), QStringLiteral("Plan") });
+    open(QStringLiteral("plan"));
+    note()->editor()->insertPlainText(QStringLiteral("unsaved "));
+    open(QStringLiteral("Plan"));
+    EXPECT_EQ(note()->editor()->toPlainText(), QStringLiteral("Plan text"));
+    EXPECT_EQ(textOf(notePath(QStringLiteral("plan"))), QStringLiteral("unsaved plan text"));
+
+    // Renaming the one renames that one, not the note open beside it.
+    open(QStringLiteral("plan"));
+    select(QStringLiteral("Plan"));
+    answerName(QStringLiteral("Other"));
+    treeItem("mnuRightFileRename")->trigger();
+    EXPECT_EQ(note()->fileName(), notePath(QStringLiteral("Other")));
+    EXPECT_EQ(note()->editor()->toPlainText(), QStringLiteral("Plan text"));
+    EXPECT_EQ(textOf(notePath(QStringLiteral("Other"))), QStringLiteral("Plan text"));
+    EXPECT_EQ(textOf(notePath(QStringLiteral("plan"))), QStringLiteral("unsaved plan text"));
+    EXPECT_FALSE(QFileInfo::exists(notePath(QStringLiteral("Plan"))));
+}
+
 TEST_F(NoteFileCommandsTest, renamingANoteCarriesItsUnsavedTextGenerationsAndLockToTheNewName)
 {
     start({ QStringLiteral("Work/Plan") });

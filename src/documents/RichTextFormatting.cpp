@@ -2,6 +2,7 @@
 
 #include "documents/RichTextCommands.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QPixmap>
 #include <QSet>
@@ -406,6 +407,19 @@ void InsertPageBreak(QTextCursor &cursor)
     format.setPageBreakPolicy(cursor.blockFormat().pageBreakPolicy() | QTextFormat::PageBreak_AlwaysBefore);
     cursor.mergeBlockFormat(format);
     cursor.endEditBlock();
+}
+
+QList<QLineF> PageBreakMarkerLines(const QTextDocument &document)
+{
+    QList<QLineF> lines;
+    const QAbstractTextDocumentLayout *layout = document.documentLayout();
+    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+        if (!startsPage(block.blockFormat()))
+            continue;
+        const QRectF rect = layout->blockBoundingRect(block);
+        lines.append(QLineF(rect.left(), rect.top(), rect.right(), rect.top()));
+    }
+    return lines;
 }
 
 void EndParagraphSplit(QTextCursor &caret)

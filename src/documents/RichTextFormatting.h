@@ -8,6 +8,8 @@
 
 #include <QColor>
 #include <QFont>
+#include <QLineF>
+#include <QList>
 #include <QSizeF>
 #include <QString>
 #include <QTextCharFormat>
@@ -141,6 +143,11 @@ void InsertHorizontalLine(QTextCursor &cursor);
 // page when printed; at the start of a paragraph that paragraph itself
 // does. The caret stands at the start of the new page.
 void InsertPageBreak(QTextCursor &cursor);
+
+// Where an editor marks the page breaks: one line across the top of every
+// paragraph that begins a new page, as wide as the paragraph, in document
+// coordinates from the document's layout.
+QList<QLineF> PageBreakMarkerLines(const QTextDocument &document);
 
 // After a paragraph was split at the caret (a paragraph break typed), the
 // part the caret stands in no longer begins a new page when the paragraph

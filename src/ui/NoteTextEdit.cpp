@@ -1,12 +1,18 @@
 #include "ui/NoteTextEdit.h"
 
 #include "core/BusyCursor.h"
+#include "documents/RichTextFormatting.h"
+#include "utilities/Translation.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
+#include <algorithm>
 #include <new>
 
 namespace ov {
@@ -17,6 +23,10 @@ NoteTextEdit::NoteTextEdit(QWidget *parent)
     setObjectName(QStringLiteral("Editor"));
     setAcceptRichText(true);
     setTabChangesFocus(false);
+    connect(this, &QTextEdit::textChanged, this, [this] {
+        if (m_markersShown)
+            viewport()->update();
+    });
 }
 
 NoteTextEdit::~NoteTextEdit() = default;
@@ -32,6 +42,55 @@ QColor NoteTextEdit::commandColor(NoteCommand command)
         return QColor(0, 0, 255);
     default:
         return QColor(0, 0, 0);
+    }
+}
+
+QColor NoteTextEdit::pageBreakMarkerColor(const QPalette &palette)
+{
+    const QColor text = palette.color(QPalette::Text);
+    const QColor base = palette.color(QPalette::Base);
+    return QColor(
+        (text.red() + base.red()) / 2, (text.green() + base.green()) / 2, (text.blue() + base.blue()) / 2);
+}
+
+void NoteTextEdit::paintEvent(QPaintEvent *event)
+{
+    QTextEdit::paintEvent(event);
+    paintPageBreakMarkers(event->rect());
+}
+
+void NoteTextEdit::paintPageBreakMarkers(const QRect &area)
+{
+    const QList<QLineF> lines = PageBreakMarkerLines(*document());
+    m_markersShown = !lines.isEmpty();
+    if (lines.isEmpty())
+        return;
+    // The document's coordinates as QTextEdit paints them.
+    const int x = isRightToLeft() ? horizontalScrollBar()->maximum() - horizontalScrollBar()->value()
+                                  : horizontalScrollBar()->value();
+    const int y = verticalScrollBar()->value();
+    QPainter painter(viewport());
+    painter.setClipRect(area);
+    painter.translate(-x, -y);
+    const QColor color = pageBreakMarkerColor(viewport()->palette());
+    QFont font = this->font();
+    font.setPointSizeF(std::max(6.0, font.pointSizeF() * 0.75));
+    painter.setFont(font);
+    const QFontMetricsF metrics(font);
+    const QString hint = GetText(2521);
+    const QRectF visible = QRectF(area).translated(x, y).adjusted(0, -metrics.height(), 0, metrics.height());
+    for (const QLineF &line : lines) {
+        if (line.y1() < visible.top() || line.y1() > visible.bottom())
+            continue;
+        painter.setPen(QPen(color, 1, Qt::DashLine));
+        painter.drawLine(line);
+        // The hint stands at the right end above the line, where the last
+        // line of the paragraph before seldom reaches; below it at the top.
+        const double width = metrics.horizontalAdvance(hint) + 4;
+        const double top = line.y1() >= metrics.height() ? line.y1() - metrics.height() : line.y1();
+        painter.setPen(color);
+        painter.drawText(
+            QRectF(line.x2() - width, top, width, metrics.height()), Qt::AlignRight | Qt::AlignVCenter, hint);
     }
 }
 

@@ -22,6 +22,10 @@ public:
     bool runCommand(NoteCommand command);
 
     static QColor commandColor(NoteCommand command);
+    // The colour of the page break markers: halfway between the text and
+    // the background of the editor's palette, so that it shows on light and
+    // dark backgrounds alike without looking like text.
+    static QColor pageBreakMarkerColor(const QPalette &palette);
 
     // --- pasting and inserting (NoteTextEditPaste.cpp) -------------------------
     // Pasting takes the first form the data offers of: our native format,
@@ -40,6 +44,10 @@ public:
     static HtmlPictureFetcher SetPictureFetcher(HtmlPictureFetcher fetcher);
 
 protected:
+    // Marks every paragraph that begins a new page when printed with a
+    // dashed line across its top and a small hint; neither the layout nor
+    // printing changes.
+    void paintEvent(QPaintEvent *event) override;
     // Ctrl+V (and the platform's other paste keys) runs the paste command,
     // which shows the busy cursor and beeps when it fails. A paragraph break
     // typed after a page break does not begin another page.
@@ -57,11 +65,17 @@ protected:
     void dropEvent(QDropEvent *event) override;
 
 private:
+    void paintPageBreakMarkers(const QRect &area);
+
     bool isOwnDrag(const QDropEvent *event) const;
     // Accepts a clip, ignores foreign drags; false for a move of this
     // editor's own selection, which QTextEdit handles.
     bool decideDrag(QDragMoveEvent *event) const;
     HtmlPictureFetcher pictureFetcher();
+
+    // The last paint drew page break markers: a change anywhere may move or
+    // remove them, so the next one repaints the whole editor.
+    bool m_markersShown = false;
 };
 
 } // namespace ov

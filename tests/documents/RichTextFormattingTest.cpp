@@ -4,11 +4,13 @@
 #include "documents/Rtf.h"
 #include "documents/Rvf.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QImage>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextList>
+#include <QTextTable>
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
@@ -285,6 +287,45 @@ TEST_F(RichTextFormattingTest, splittingAParagraphOnANewPageKeepsOnePageBreak)
     InsertPageBreak(second);
     EndParagraphSplit(second);
     EXPECT_EQ(pageBreaks(), "pP");
+}
+
+TEST_F(RichTextFormattingTest, pageBreakMarkersStandAtTheTopOfEveryParagraphThatBeginsAPage)
+{
+    m_doc.setTextWidth(400);
+    setParagraphs({ QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three") });
+    EXPECT_TRUE(PageBreakMarkerLines(m_doc).isEmpty());
+
+    QTextCursor two(block(1));
+    InsertPageBreak(two);
+    QTextCursor first(block(0));
+    InsertPageBreak(first);
+    QTextCursor end(&m_doc);
+    end.movePosition(QTextCursor::End);
+    QTextTable *table = end.insertTable(1, 2);
+    QTextCursor cell = table->cellAt(0, 1).firstCursorPosition();
+    cell.insertText(QStringLiteral("cell"));
+    InsertPageBreak(cell);
+
+    const QList<QLineF> lines = PageBreakMarkerLines(m_doc);
+    ASSERT_EQ(lines.size(), 3);
+    const auto rectOf = [this](const QTextBlock &b) { return m_doc.documentLayout()->blockBoundingRect(b); };
+    const QTextBlock cellBlock = table->cellAt(0, 1).lastCursorPosition().block();
+    const QTextBlock marked[] = { block(0), block(1), cellBlock };
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QRectF rect = rectOf(marked[i]);
+        EXPECT_DOUBLE_EQ(lines[i].y1(), rect.top());
+        EXPECT_DOUBLE_EQ(lines[i].y2(), rect.top());
+        EXPECT_DOUBLE_EQ(lines[i].x1(), rect.left());
+        EXPECT_DOUBLE_EQ(lines[i].x2(), rect.right());
+    }
+    EXPECT_GT(lines[1].y1(), lines[0].y1());
+    EXPECT_GT(lines[0].length(), lines[2].length()) << "a cell's marker spans the cell only";
+
+    // The markers follow the layout.
+    const double before = lines[1].length();
+    m_doc.setTextWidth(200);
+    EXPECT_LT(PageBreakMarkerLines(m_doc)[1].length(), before);
 }
 
 TEST_F(RichTextFormattingTest, paragraphBackgroundIsSetAndRemoved)

@@ -3,6 +3,8 @@
 #include "documents/RichTextFormatting.h"
 #include "documents/Rvf.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QPalette>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -54,4 +56,36 @@ TEST(NoteTextEditTest, enterAfterAPageBreakStaysOnTheNewPage)
     EXPECT_TRUE(startsPage(doc.findBlockByNumber(1)));
     EXPECT_EQ(doc.findBlockByNumber(2).text(), QStringLiteral("two"));
     EXPECT_FALSE(startsPage(doc.findBlockByNumber(2)));
+}
+
+TEST(NoteTextEditTest, pageBreakMarkersShowOnLightAndDarkNotesWithoutChangingTheLayout)
+{
+    struct Case
+    {
+        QColor text, base;
+    };
+    for (const Case &k : { Case { Qt::black, QColor(0xff, 0xff, 0xe1) },
+             Case { QColor(0xe0, 0xe0, 0xe0), QColor(0x20, 0x20, 0x20) } }) {
+        QPalette palette;
+        palette.setColor(QPalette::Text, k.text);
+        palette.setColor(QPalette::Base, k.base);
+        const QColor marker = NoteTextEdit::pageBreakMarkerColor(palette);
+        for (const QColor &other : { k.text, k.base }) {
+            const int distance = std::abs(marker.lightness() - other.lightness());
+            EXPECT_GT(distance, 60) << "the marker stands apart from text and background";
+        }
+    }
+
+    // Drawing the markers leaves the layout (and so printing) as it is.
+    NoteTextEdit edit;
+    edit.resize(300, 200);
+    edit.setPlainText(QStringLiteral("one\ntwo\nthree"));
+    edit.grab();
+    const QSizeF plain = edit.document()->documentLayout()->documentSize();
+    QTextCursor c(edit.document()->findBlockByNumber(1));
+    InsertPageBreak(c);
+    const QImage shown = edit.grab().toImage();
+    EXPECT_FALSE(shown.isNull());
+    EXPECT_EQ(edit.document()->documentLayout()->documentSize(), plain);
+    EXPECT_EQ(PageBreakMarkerLines(*edit.document()).size(), 1);
 }

@@ -560,7 +560,8 @@ bool NoteTabs::saveAll(bool closeEncrypted, const QStringList &closeFolders)
 
 void NoteTabs::closeActiveNote()
 {
-    if (TMyNote *note = activeNote())
+    // Changes that could not be written stay open rather than vanish.
+    if (TMyNote *note = activeNote(); note && !note->IsModified())
         note->CloseNote();
 }
 

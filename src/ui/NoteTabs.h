@@ -108,7 +108,8 @@ public:
     // could not be saved stays open. True when a note of those folders was
     // unloaded.
     bool saveAll(bool closeEncrypted = false, const QStringList &closeFolders = {});
-    // Unloads the active tab's note (its lock file goes with it).
+    // Unloads the active tab's note (its lock file goes with it), unless it
+    // holds changes that could not be saved.
     void closeActiveNote();
     // Frees every tab and its note, last to first.
     void freeTabs();

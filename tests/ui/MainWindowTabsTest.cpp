@@ -2,6 +2,7 @@
 #include "documents/EncryptedNote.h"
 #include "documents/Rvf.h"
 #include "notes/NoteTreeModel.h"
+#include "support/FakeClock.h"
 #include "support/TestFiles.h"
 #include "ui/MainMenus.h"
 #include "ui/NoteTabs.h"
@@ -185,6 +186,28 @@ TEST_F(MainWindowTabs, tabCommandsFollowTheRowAndTheModule)
     EXPECT_FALSE(action("ActionCloseAllTabs")->isEnabled());
     action("ActionNewTab")->trigger();
     EXPECT_EQ(tabs()->count(), 1);
+}
+
+TEST_F(MainWindowTabs, closingAllNotesAtMinimisingKeepsChangesThatCannotBeSaved)
+{
+    startUp();
+    const QString a = note(QStringLiteral("a.rvf"));
+    const QString b = note(QStringLiteral("b.rvf"));
+    ASSERT_TRUE(m_window->services().openNoteFile(a, false));
+    ASSERT_TRUE(m_window->services().openNoteFile(b, true));
+    tabs()->activeNote()->editor()->insertPlainText(QStringLiteral("precious "));
+    // The note's file became a folder: nothing can be written over it.
+    ASSERT_TRUE(QFile::remove(b));
+    ASSERT_TRUE(QDir().mkdir(b));
+    FakeClock clock; // the write's retries
+    Settings().closeAllNotesOnMinimize = true;
+
+    m_window->AfterMinimise(true);
+
+    // The other note went; the unsaved one stays open with what it holds.
+    EXPECT_EQ(row(), QStringList { QStringLiteral("b.rvf") });
+    EXPECT_TRUE(tabs()->activeNote()->IsModified());
+    EXPECT_EQ(tabs()->activeNote()->editor()->toPlainText(), QStringLiteral("precious b.rvf"));
 }
 
 TEST_F(MainWindowTabs, tabMenuActsOnTheTabUnderTheMouse)

@@ -1,11 +1,10 @@
 #include "ui/DatePickDialog.h"
 
+#include "ui/DialogButtons.h"
 #include "ui/LanguageUi.h"
-#include "utilities/Translation.h"
 
 #include <QCalendarWidget>
 #include <QHBoxLayout>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace ov {
@@ -32,22 +31,9 @@ DatePickDialog::DatePickDialog(QWidget *parent)
     m_calendar->setGridVisible(true);
     connect(m_calendar, &QCalendarWidget::activated, this, &QDialog::accept);
 
-    auto *ok = new QPushButton(GetText(1003), this);
-    ok->setObjectName(QStringLiteral("pbOK"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(GetText(1004), this);
-    cancel->setObjectName(QStringLiteral("pbCancel"));
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_calendar);
-    layout->addLayout(buttons);
+    layout->addLayout(OkCancelRow(this));
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 

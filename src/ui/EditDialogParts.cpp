@@ -5,7 +5,6 @@
 
 #include <QColorDialog>
 #include <QComboBox>
-#include <QDialog>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPixmap>
@@ -140,28 +139,6 @@ void OvTableWidthEdit::setBestWidth(int bestWidth)
         m_value->setValue(100);
     }
     modeChanged();
-}
-
-// --- buttons ------------------------------------------------------------------
-
-QHBoxLayout *OkCancelRow(QDialog *dialog)
-{
-    auto *ok = new QPushButton(GetText(1003), dialog);
-    ok->setObjectName(QStringLiteral("pbOK"));
-    QFont bold = ok->font();
-    bold.setBold(true);
-    ok->setFont(bold);
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(GetText(1004), dialog);
-    cancel->setObjectName(QStringLiteral("pbCancel"));
-    cancel->setAutoDefault(false);
-    QObject::connect(ok, &QPushButton::clicked, dialog, &QDialog::accept);
-    QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
-    auto *row = new QHBoxLayout;
-    row->addStretch();
-    row->addWidget(ok);
-    row->addWidget(cancel);
-    return row;
 }
 
 } // namespace ov

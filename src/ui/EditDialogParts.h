@@ -1,7 +1,8 @@
 #pragma once
 
 // Pieces shared by the editing dialogs of text notes: the colour chooser,
-// a colour button, the table width editor and the OK/Cancel row.
+// a colour button and the table width editor (the OK/Cancel row is in
+// DialogButtons.h).
 
 #include <QColor>
 #include <QPushButton>
@@ -10,8 +11,6 @@
 #include <optional>
 
 class QComboBox;
-class QDialog;
-class QHBoxLayout;
 class QSpinBox;
 
 namespace ov {
@@ -68,9 +67,5 @@ private:
     QComboBox *m_mode = nullptr;
     QSpinBox *m_value = nullptr;
 };
-
-// OK (`pbOK`, text 1003, bold, default) and Cancel (`pbCancel`, 1004) at
-// the right, connected to the dialog's accept() and reject().
-QHBoxLayout *OkCancelRow(QDialog *dialog);
 
 } // namespace ov

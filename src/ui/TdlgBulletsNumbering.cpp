@@ -1,7 +1,7 @@
 #include "ui/TdlgBulletsNumbering.h"
 
 #include "core/MessageBox.h"
-#include "ui/EditDialogParts.h"
+#include "ui/DialogButtons.h"
 #include "ui/LanguageUi.h"
 #include "utilities/Translation.h"
 
@@ -61,7 +61,7 @@ TdlgBulletsNumbering::TdlgBulletsNumbering(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(m_styles);
     layout->addLayout(form);
-    layout->addLayout(OkCancelRow(this));
+    layout->addLayout(OkCancelRow(this, OkButtonStyle::Bold));
     connect(m_styles, &QListWidget::currentRowChanged, this, &TdlgBulletsNumbering::styleChanged);
     connect(m_styles, &QListWidget::itemDoubleClicked, this, &TdlgBulletsNumbering::accept);
     setSettings(ListSettings());

@@ -2,6 +2,7 @@
 
 #include "core/MessageBox.h"
 #include "documents/RichTextCommands.h"
+#include "ui/DialogButtons.h"
 #include "ui/EditDialogParts.h"
 #include "ui/LanguageUi.h"
 #include "utilities/Translation.h"
@@ -72,7 +73,7 @@ TdlgFont::TdlgFont(QWidget *parent)
     layout->addLayout(form);
     layout->addWidget(effects);
     layout->addWidget(previewBox);
-    layout->addLayout(OkCancelRow(this));
+    layout->addLayout(OkCancelRow(this, OkButtonStyle::Bold));
 
     connect(m_family, &QFontComboBox::currentFontChanged, this, &TdlgFont::updatePreview);
     connect(m_size, &QComboBox::currentTextChanged, this, &TdlgFont::updatePreview);

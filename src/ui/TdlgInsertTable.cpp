@@ -1,5 +1,6 @@
 #include "ui/TdlgInsertTable.h"
 
+#include "ui/DialogButtons.h"
 #include "ui/EditDialogParts.h"
 #include "ui/LanguageUi.h"
 #include "utilities/Translation.h"
@@ -57,7 +58,7 @@ TdlgInsertTable::TdlgInsertTable(QWidget *parent)
     form->addRow(GetText(2768), m_width);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(OkCancelRow(this));
+    layout->addLayout(OkCancelRow(this, OkButtonStyle::Bold));
     layout->setSizeConstraint(QLayout::SetFixedSize);
     setValues(NewTableSettings());
 }
@@ -128,7 +129,7 @@ TdlgTableProperties::TdlgTableProperties(QWidget *parent)
     form->addRow(GetText(2734), c.alignment);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(OkCancelRow(this));
+    layout->addLayout(OkCancelRow(this, OkButtonStyle::Bold));
     layout->setSizeConstraint(QLayout::SetFixedSize);
     setProperties(DefaultTableProperties());
 }

@@ -1,7 +1,7 @@
 #include "ui/TdlgItemProperties.h"
 
 #include "documents/RichTextFormatting.h"
-#include "ui/EditDialogParts.h"
+#include "ui/DialogButtons.h"
 #include "ui/LanguageUi.h"
 #include "utilities/Translation.h"
 
@@ -39,7 +39,7 @@ TdlgItemProperties::TdlgItemProperties(QWidget *parent)
     form->addRow(original);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
-    layout->addLayout(OkCancelRow(this));
+    layout->addLayout(OkCancelRow(this, OkButtonStyle::Bold));
     layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(m_width, &QSpinBox::valueChanged, this, &TdlgItemProperties::widthChanged);
     connect(m_height, &QSpinBox::valueChanged, this, &TdlgItemProperties::heightChanged);

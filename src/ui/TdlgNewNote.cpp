@@ -2,13 +2,13 @@
 
 #include "core/MessageBox.h"
 #include "notes/NoteFileOps.h"
+#include "ui/DialogButtons.h"
 #include "ui/LanguageUi.h"
 #include "utilities/Translation.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace ov {
@@ -49,19 +49,7 @@ TdlgNewNote::TdlgNewNote(const QString &caption, QWidget *parent)
     m_name->setObjectName(QStringLiteral("dfName"));
     label->setBuddy(m_name);
 
-    auto *ok = new QPushButton(GetText(1003), this);
-    ok->setObjectName(QStringLiteral("pbOK"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &TdlgNewNote::accept);
-    auto *cancel = new QPushButton(GetText(1004), this);
-    cancel->setObjectName(QStringLiteral("pbCancel"));
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &TdlgNewNote::reject);
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout *buttons = OkCancelRow(this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(m_name);

@@ -3,6 +3,7 @@
 #include "core/MessageBox.h"
 #include "notes/NoteFileOps.h"
 #include "ui/ColorPicker.h"
+#include "ui/DialogButtons.h"
 #include "ui/LanguageUi.h"
 #include "utilities/Translation.h"
 
@@ -10,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace ov {
@@ -48,18 +48,7 @@ TdlgNoteProp::TdlgNoteProp(QWidget *parent)
     fields->addRow(nameLabel, m_name);
     fields->addRow(colorLabel, m_color);
 
-    auto *ok = new QPushButton(GetText(1003), this);
-    ok->setObjectName(QStringLiteral("pbOK"));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, &TdlgNoteProp::accept);
-    auto *cancel = new QPushButton(GetText(1004), this);
-    cancel->setObjectName(QStringLiteral("pbCancel"));
-    cancel->setAutoDefault(false);
-    connect(cancel, &QPushButton::clicked, this, &TdlgNoteProp::reject);
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout *buttons = OkCancelRow(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(fields);

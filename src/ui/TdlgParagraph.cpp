@@ -1,7 +1,7 @@
 #include "ui/TdlgParagraph.h"
 
 #include "core/MessageBox.h"
-#include "ui/EditDialogParts.h"
+#include "ui/DialogButtons.h"
 #include "ui/LanguageUi.h"
 #include "utilities/Translation.h"
 
@@ -71,7 +71,7 @@ TdlgParagraph::TdlgParagraph(bool inch, QWidget *parent)
     layout->addLayout(top);
     layout->addWidget(indents);
     layout->addWidget(spacing);
-    layout->addLayout(OkCancelRow(this));
+    layout->addLayout(OkCancelRow(this, OkButtonStyle::Bold));
     connect(m_lineSpacing, &QComboBox::currentIndexChanged, this, &TdlgParagraph::lineSpacingChanged);
     lineSpacingChanged();
 }

@@ -1,5 +1,6 @@
 #include "ui/TdlgParagraphBackground.h"
 
+#include "ui/DialogButtons.h"
 #include "ui/EditDialogParts.h"
 #include "ui/LanguageUi.h"
 #include "utilities/Translation.h"
@@ -33,7 +34,7 @@ TdlgParagraphBackground::TdlgParagraphBackground(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(row);
     layout->addWidget(borders);
-    layout->addLayout(OkCancelRow(this));
+    layout->addLayout(OkCancelRow(this, OkButtonStyle::Bold));
     // Choosing a colour means wanting it.
     connect(m_color, &OvColorButton::colorChosen, this, [this] { m_enabled->setChecked(true); });
     setBackground(QColor());

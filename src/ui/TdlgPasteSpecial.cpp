@@ -1,12 +1,12 @@
 #include "ui/TdlgPasteSpecial.h"
 
+#include "ui/DialogButtons.h"
 #include "ui/LanguageUi.h"
 #include "utilities/Translation.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
-#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace ov {
@@ -48,20 +48,8 @@ TdlgPasteSpecial::TdlgPasteSpecial(const QList<PasteFormat> &formats, QWidget *p
     if (m_list->count() > 0)
         m_list->setCurrentRow(0);
 
-    auto *ok = new QPushButton(GetText(1003), this);
-    ok->setObjectName(QStringLiteral("pbOK"));
-    ok->setDefault(true);
-    auto *cancel = new QPushButton(GetText(1004), this);
-    cancel->setObjectName(QStringLiteral("pbCancel"));
-    cancel->setAutoDefault(false);
-    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { accept(); });
-
-    auto *buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(ok);
-    buttons->addWidget(cancel);
+    QHBoxLayout *buttons = OkCancelRow(this);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(label);
     layout->addWidget(m_list, 1);

@@ -1,6 +1,7 @@
 #include "ui/EditDialogCommands.h"
 
 #include "ModalHelper.h"
+#include "UiTestFixtures.h"
 #include "core/Settings.h"
 #include "documents/RichTextFormatting.h"
 #include "support/ScriptedPrompter.h"
@@ -47,15 +48,14 @@ void click(QWidget &dialog, const char *button)
         b->click();
 }
 
-class EditDialogCommandsTest : public ::testing::Test
+class EditDialogCommandsTest : public test::DefaultSettingsTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(
-            LoadLanguage(QStringLiteral("english.lng"), QStringLiteral(OV_SOURCE_DIR "/resources/lang")));
-        m_savedSettings = Settings();
-        Settings() = AAA_STRUCT();
+        DefaultSettingsTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_editor.resize(600, 400);
         m_editor.setPlainText(QStringLiteral("first\nsecond"));
         m_commands.setEditor(&m_editor);
@@ -65,16 +65,10 @@ protected:
     {
         m_commands.setEditor(nullptr);
         SetColorChooser({});
-        Settings() = m_savedSettings;
+        DefaultSettingsTest::TearDown();
     }
 
-    void select(int from, int to)
-    {
-        QTextCursor c = m_editor.textCursor();
-        c.setPosition(from);
-        c.setPosition(to, QTextCursor::KeepAnchor);
-        m_editor.setTextCursor(c);
-    }
+    void select(int from, int to) { test::SelectText(m_editor, from, to); }
 
     QTextTable *insertTable(int rows, int columns)
     {
@@ -88,7 +82,6 @@ protected:
     }
 
     test::ScriptedPrompter m_prompter;
-    AAA_STRUCT m_savedSettings;
     QTextEdit m_editor;
     EditDialogCommands m_commands;
 };

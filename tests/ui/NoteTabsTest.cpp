@@ -1,5 +1,6 @@
 #include "ui/NoteTabs.h"
 
+#include "UiTestFixtures.h"
 #include "core/FileOps.h"
 #include "core/Settings.h"
 #include "documents/EncryptedNote.h"
@@ -38,17 +39,14 @@ bool sameIcon(const QIcon &shown, TabIcon icon)
     return !shown.isNull() && shown.pixmap(16).toImage() == expected;
 }
 
-class NoteTabsTest : public ::testing::Test
+class NoteTabsTest : public NotesFolderTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        ASSERT_TRUE(
-            LoadLanguage(QStringLiteral("english.lng"), QStringLiteral(OV_SOURCE_DIR "/resources/lang")));
-        m_savedSettings = Settings();
-        Settings() = AAA_STRUCT();
-        Settings().notesFolder = m_dir.path();
+        NotesFolderTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_page.resize(800, 400);
         m_tabs = std::make_unique<NoteTabs>(&m_page);
         m_tabs->setStartupCompleted(true);
@@ -58,7 +56,7 @@ protected:
     void TearDown() override
     {
         m_tabs.reset();
-        Settings() = m_savedSettings;
+        NotesFolderTest::TearDown();
     }
 
     QString note(const QString &name, const QString &text = QStringLiteral("text"))
@@ -99,10 +97,8 @@ protected:
         return nullptr;
     }
 
-    QTemporaryDir m_dir;
     ScriptedPrompter m_prompter;
     FakeClock m_clock;
-    AAA_STRUCT m_savedSettings;
     QWidget m_page;
     std::unique_ptr<NoteTabs> m_tabs;
 };

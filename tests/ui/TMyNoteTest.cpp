@@ -1,5 +1,6 @@
 #include "ui/TMyNote.h"
 
+#include "UiTestFixtures.h"
 #include "core/Settings.h"
 #include "documents/EncryptedNote.h"
 #include "documents/NoteFile.h"
@@ -63,17 +64,14 @@ private:
     bool m_held = false;
 };
 
-class TMyNoteTest : public ::testing::Test
+class TMyNoteTest : public test::NotesFolderTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_dir.isValid());
-        ASSERT_TRUE(
-            LoadLanguage(QStringLiteral("english.lng"), QStringLiteral(OV_SOURCE_DIR "/resources/lang")));
-        m_savedSettings = Settings();
-        Settings() = AAA_STRUCT();
-        Settings().notesFolder = m_dir.path();
+        NotesFolderTest::SetUp();
+        if (HasFatalFailure())
+            return;
         Settings().clipsFolder = m_dir.path() + QStringLiteral("/clips");
         m_tabs = std::make_unique<QTabWidget>();
         m_page = new QWidget;
@@ -84,7 +82,7 @@ protected:
     void TearDown() override
     {
         m_tabs.reset();
-        Settings() = m_savedSettings;
+        NotesFolderTest::TearDown();
     }
 
     QString notePath(const QString &name, const QString &html = QStringLiteral("<p>Hello <b>world</b></p>"))
@@ -95,10 +93,8 @@ protected:
     }
     QString plainText() const { return m_note->editor()->document()->toPlainText(); }
 
-    QTemporaryDir m_dir;
     test::ScriptedPrompter m_prompter;
     test::FakeClock m_clock;
-    AAA_STRUCT m_savedSettings;
     std::unique_ptr<QTabWidget> m_tabs;
     QWidget *m_page = nullptr;
     TMyNote *m_note = nullptr;

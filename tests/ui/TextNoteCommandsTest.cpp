@@ -1,6 +1,7 @@
 #include "ui/TextNoteCommands.h"
 
 #include "ModalHelper.h"
+#include "UiTestFixtures.h"
 #include "core/Settings.h"
 #include "documents/Bookmarks.h"
 #include "documents/LinkTargets.h"
@@ -30,17 +31,14 @@ using namespace ov;
 
 namespace {
 
-class TextNoteCommandsTest : public ::testing::Test
+class TextNoteCommandsTest : public test::NotesFolderTest
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(
-            LoadLanguage(QStringLiteral("english.lng"), QStringLiteral(OV_SOURCE_DIR "/resources/lang")));
-        m_savedSettings = Settings();
-        Settings() = AAA_STRUCT();
-        ASSERT_TRUE(m_notes.isValid());
-        Settings().notesFolder = m_notes.path();
+        NotesFolderTest::SetUp();
+        if (HasFatalFailure())
+            return;
         m_previousHandler = platform::SetOpenUrlHandler([this](const QUrl &url) {
             m_opened.append(url);
             return true;
@@ -60,7 +58,7 @@ protected:
         SetNoteFileChooser({});
         DatePickDialog::setPicker({});
         TextNoteCommands::SetPrinterProbe({});
-        Settings() = m_savedSettings;
+        NotesFolderTest::TearDown();
     }
 
     void setText(const QString &text)
@@ -69,13 +67,7 @@ protected:
         m_editor.document()->setModified(false);
     }
 
-    void select(int from, int to)
-    {
-        QTextCursor cursor = m_editor.textCursor();
-        cursor.setPosition(from);
-        cursor.setPosition(to, QTextCursor::KeepAnchor);
-        m_editor.setTextCursor(cursor);
-    }
+    void select(int from, int to) { test::SelectText(m_editor, from, to); }
 
     void caretTo(int position) { select(position, position); }
 
@@ -88,7 +80,7 @@ protected:
 
     QString writeNote(const QString &relative, const QByteArray &bytes = "x")
     {
-        const QString path = m_notes.filePath(relative);
+        const QString path = m_dir.filePath(relative);
         QDir().mkpath(QFileInfo(path).absolutePath());
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
@@ -100,8 +92,6 @@ protected:
 
     test::FakeClock m_clock { QDateTime(QDate(2024, 3, 5), QTime(14, 7, 9)) };
     test::ScriptedPrompter m_prompter;
-    QTemporaryDir m_notes;
-    AAA_STRUCT m_savedSettings;
     platform::OpenUrlHandler m_previousHandler;
     QList<QUrl> m_opened;
     QStringList m_openedNotes;
@@ -393,7 +383,7 @@ TEST_F(TextNoteCommandsTest, otherSchemesAndProgramsNeverStartUnasked)
     EXPECT_FALSE(platform::IsLaunchable(writeNote(QStringLiteral("bin/readme.txt"), "plain")));
     EXPECT_TRUE(m_commands.OpenLinkTarget(QStringLiteral("file://bin/run.sh"), false));
     EXPECT_TRUE(m_commands.OpenLinkTarget(QStringLiteral("file://bin/app.desktop"), false));
-    const QUrl folder = QUrl::fromLocalFile(m_notes.filePath(QStringLiteral("bin")));
+    const QUrl folder = QUrl::fromLocalFile(m_dir.filePath(QStringLiteral("bin")));
     EXPECT_EQ(m_opened, (QList<QUrl> { folder, folder }));
 }
 
@@ -451,7 +441,7 @@ TEST_F(TextNoteCommandsTest, referenceToANote)
 {
     const QString note = writeNote(QStringLiteral("Trips/Rome.rvf"));
     SetNoteFileChooser([&](QWidget *, const QString &folder, const QString &filter) {
-        EXPECT_EQ(folder, m_notes.path());
+        EXPECT_EQ(folder, m_dir.path());
         EXPECT_EQ(filter, QStringLiteral("Notes (*.rvf *.rvfenc *.tbl *.dgr);;*.* (*)"));
         return note;
     });

@@ -21,6 +21,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPersistentModelIndex>
+#include <QPointer>
 #include <sys/stat.h>
 
 namespace ov {
@@ -118,6 +119,23 @@ bool NoteFileCommands::isActiveNote(const QString &path) const
 bool NoteFileCommands::openNote(const QString &path, bool newTab)
 {
     return m_window.services().openNoteFile(path, newTab);
+}
+
+std::function<void(const QString &, std::unique_ptr<TMyLockFile>)> NoteFileCommands::adoptInto(
+    TMyNote *note, const QString &source)
+{
+    return [this, guard = QPointer<TMyNote>(note), source](
+               const QString &path, std::unique_ptr<TMyLockFile> lock) {
+        // A note closed under a question meanwhile takes nothing: the lock
+        // taken for it goes with its file.
+        if (!guard || !SameNoteFile(guard->fileName(), source)) {
+            if (lock)
+                lock->Release(true);
+            return;
+        }
+        guard->adoptPath(path, std::move(lock));
+        tabs().updateTabOf(guard);
+    };
 }
 
 bool NoteFileCommands::saveAndCloseActiveNote()
@@ -290,7 +308,7 @@ void NoteFileCommands::renameNote(const QModelIndex &index)
     // The note is renamed as the active tab's note.
     if (!isActiveNote(source))
         openNote(source);
-    TMyNote *note = activeNote();
+    const QPointer<TMyNote> note = activeNote();
     if (!isActiveNote(source) || !entry.isValid())
         return;
     // Another program has the note open: its file is not ours to replace.
@@ -302,11 +320,14 @@ void NoteFileCommands::renameNote(const QModelIndex &index)
     const std::optional<QString> newName = askNewName(entry, 2076);
     if (!newName)
         return;
+    // The note may have been closed while the dialog was open (an encrypted
+    // note when the window was minimised): it is renamed only while open.
+    if (!note || note != activeNote() || !isActiveNote(source) || !entry.isValid()) {
+        prompter().beep();
+        return;
+    }
     const QString target = FolderPathOf(model(), entry) + *newName + NoteExtension(data.kind);
-    const auto adopt = [this, note](const QString &path, std::unique_ptr<TMyLockFile> lock) {
-        note->adoptPath(path, std::move(lock));
-        tabs().updateTabOf(note);
-    };
+    const auto adopt = adoptInto(note, source);
 
     bool renamed = false;
     bool sourceKept = false;
@@ -440,10 +461,7 @@ void NoteFileCommands::moveNote(const QModelIndex &sourceIndex, const QModelInde
         return;
     }
     NoteCopySteps steps;
-    steps.adopt = [this, note](const QString &path, std::unique_ptr<TMyLockFile> lock) {
-        note->adoptPath(path, std::move(lock));
-        tabs().updateTabOf(note);
-    };
+    steps.adopt = adoptInto(note, from);
     const NoteCopyResult result = CopyNoteToNewName(from, to, steps);
     switch (result) {
     case NoteCopyResult::TargetExists:
@@ -599,23 +617,38 @@ void NoteFileCommands::restoreBackup()
     // Reading the generations (an encrypted note's are decrypted) takes a
     // moment.
     std::optional<BusyCursorGuard> busy(std::in_place);
+    const QPointer<TMyNote> guard = note;
     TdlgRestoreBakFile dialog(
-        *note, generations, [this, note](const BackupGeneration &g) { return restoreGeneration(note, g); },
+        *note, generations, [this, guard](const BackupGeneration &g) { return restoreGeneration(guard, g); },
         &m_window);
     busy.reset();
+    // The generations are not shown on once the note is closed (an
+    // encrypted note when the window is minimised).
+    const QString path = note->fileName();
+    connect(note, &QObject::destroyed, &dialog, &QDialog::reject);
+    connect(note, &TMyNote::tabDisplayChanged, &dialog, [&dialog, guard, path] {
+        if (!guard || guard->fileName() != path)
+            dialog.reject();
+    });
     dialog.exec();
 }
 
 bool NoteFileCommands::restoreGeneration(TMyNote *note, const BackupGeneration &generation)
 {
+    if (!note || note != activeNote() || note->fileName().isEmpty())
+        return false;
     if (note->tabLocked()) {
         Inform(GetText(2503));
         return false;
     }
+    const QPointer<TMyNote> guard = note;
+    const QString path = note->fileName();
     if (ShowMessage(MessageKind::QuestionYesNo, GetText(2504) + QStringLiteral("\n\n") + generation.path)
         != MessageResult::Yes)
         return false;
-    const QString path = note->fileName();
+    // Closed while the question was open: there is nothing to restore into.
+    if (!guard || guard != activeNote() || guard->fileName() != path)
+        return false;
     // The generation is copied before the note is unloaded: a copy that
     // fails leaves the note open with everything it holds.
     if (!noteFiles().copyFile(generation.path, path)) {

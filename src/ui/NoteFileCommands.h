@@ -5,6 +5,8 @@
 #include <QModelIndex>
 #include <QObject>
 #include <QString>
+#include <functional>
+#include <memory>
 #include <optional>
 
 namespace ov {
@@ -12,6 +14,7 @@ namespace ov {
 class NoteTabs;
 class NoteTreeModel;
 class NoteTreeView;
+class TMyLockFile;
 class TMyNote;
 class TfrmMain;
 struct BackupGeneration;
@@ -61,9 +64,9 @@ public:
     // The main menu's file commands for the module and the active note.
     void updateCommands();
 
-    // The restore of one generation (the dialog's buttons): the tab must
-    // not be locked and the user must agree. True when the note was
-    // restored and opened again.
+    // The restore of one generation (the dialog's buttons): the note must
+    // still be the active tab's, its tab must not be locked and the user
+    // must agree. True when the note was restored and opened again.
     bool restoreGeneration(TMyNote *note, const BackupGeneration &generation);
 
 private:
@@ -79,6 +82,10 @@ private:
     // False (nothing unloaded) when its changes could not be saved.
     bool saveAndCloseActiveNote();
     bool openNoteInside(const QString &folder) const;
+    // Hands a note copied to a new name (with the new name's lock) to the
+    // open note that held `source`, as long as it still holds it.
+    std::function<void(const QString &, std::unique_ptr<TMyLockFile>)> adoptInto(
+        TMyNote *note, const QString &source);
     // Asks for an entry's new name and colour (the dialog captioned with
     // that text); the colour is applied at once. The new name, or nothing
     // when cancelled, empty or unchanged.

@@ -19,6 +19,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QPointer>
 #include <QTabWidget>
 
 namespace ov {
@@ -115,11 +116,16 @@ void TfrmMain::updateNoteCommands()
 // unsaved changes; the tab stays, empty.
 void TfrmMain::CloseWithoutSaving()
 {
-    TMyNote *note = m_noteTabs->activeNote();
+    const QPointer<TMyNote> note = m_noteTabs->activeNote();
     if (!note || note->tabLocked() || note->fileName().isEmpty())
         return;
+    const QString path = note->fileName();
     if (note->IsModified()
         && ShowMessage(MessageKind::QuestionYesNoCancel, GetText(2121)) != MessageResult::Yes)
+        return;
+    // Closed or replaced while the question was open (an encrypted note
+    // when the window was minimised): nothing is left to close.
+    if (!note || note->fileName() != path)
         return;
     note->CloseNote();
     updateNoteCommands();

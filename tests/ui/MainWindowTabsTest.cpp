@@ -210,6 +210,32 @@ TEST_F(MainWindowTabs, closingAllNotesAtMinimisingKeepsChangesThatCannotBeSaved)
     EXPECT_EQ(tabs()->activeNote()->editor()->toPlainText(), QStringLiteral("precious b.rvf"));
 }
 
+TEST_F(MainWindowTabs, anEncryptedNoteClosedWhileCloseWithoutSavingAsksIsLeftAlone)
+{
+    startUp();
+    const QString secret = m_dir.filePath(QStringLiteral("elsewhere/secret.rvfenc"));
+    QDir().mkpath(QFileInfo(secret).path());
+    ASSERT_TRUE(SaveEncryptedNoteFile(secret, rvf(QStringLiteral("hidden")), QStringLiteral("pw")));
+    const QByteArray content = readText(secret);
+    TMyNote::setPasswordAsker([](QWidget *, bool) { return std::optional<QString>(QStringLiteral("pw")); });
+    ASSERT_TRUE(m_window->services().openNoteFile(note(QStringLiteral("a.rvf")), false));
+    ASSERT_TRUE(m_window->services().openNoteFile(secret, true));
+    tabs()->activeNote()->editor()->insertPlainText(QStringLiteral("typed "));
+    // The window is minimised while the question is open: the encrypted
+    // note is saved and closed with its tab.
+    m_prompter.setResponder([this](MessageKind, const QString &) {
+        m_window->AfterMinimise(false);
+        return MessageResult::Yes;
+    });
+
+    action("mnuCloseWithoutSaving")->trigger();
+    m_prompter.setResponder({});
+
+    EXPECT_EQ(row(), QStringList { QStringLiteral("a.rvf") });
+    EXPECT_EQ(tabs()->activeNote()->editor()->toPlainText(), QStringLiteral("a.rvf"));
+    EXPECT_NE(readText(secret), content); // saved at minimising
+}
+
 TEST_F(MainWindowTabs, tabMenuActsOnTheTabUnderTheMouse)
 {
     startUp();

@@ -128,6 +128,19 @@ protected:
         return lines;
     }
 
+    // Encrypts the active note with the password "pw"; its new path.
+    QString encryptActive()
+    {
+        TMyNote::setPasswordAsker(
+            [](QWidget *, bool) -> std::optional<QString> { return QStringLiteral("pw"); });
+        action("mnuFileEncrypt")->trigger();
+        TMyNote::setPasswordAsker({});
+        return note()->fileName();
+    }
+    // Minimising the window while a dialog or question is open closes the
+    // encrypted notes (and their tabs, but the last) under that dialog.
+    void minimiseMeanwhile() { m_window->AfterMinimise(false); }
+
     QString m_notes;
     QList<NoteProperties> m_names;
     QStringList m_asked;
@@ -350,6 +363,38 @@ TEST_F(NoteFileCommandsTest, renamingANoteCarriesItsUnsavedTextGenerationsAndLoc
 
     action("ActionSave")->trigger();
     EXPECT_EQ(textOf(renamed), QStringLiteral("unsaved Work/Plan text"));
+}
+
+TEST_F(NoteFileCommandsTest, anEncryptedNoteClosedWhileItsNewNameIsAskedIsNotRenamed)
+{
+    // With another tab the note's tab goes; alone it stays, empty.
+    for (const bool alone : { false, true }) {
+        SCOPED_TRACE(alone);
+        start({ QStringLiteral("Other"), QStringLiteral("Secret") });
+        if (!alone)
+            open(QStringLiteral("Other"));
+        select(QStringLiteral("Secret"));
+        ASSERT_TRUE(m_window->services().openNoteFile(notePath(QStringLiteral("Secret")), !alone));
+        const QString secret = encryptActive();
+        const QByteArray content = readAll(secret);
+        TdlgNoteProp::setAsker([this](QWidget *, const QString &, const QString &,
+                                   const QString &) -> std::optional<NoteProperties> {
+            minimiseMeanwhile();
+            return NoteProperties { QStringLiteral("Hidden"), QString() };
+        });
+        action("ActionRenameNote")->trigger();
+
+        EXPECT_EQ(readAll(secret), content);
+        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Hidden.rvfenc"))));
+        EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Hidden.rvfenc.tmp"))));
+        EXPECT_FALSE(QFileInfo::exists(secret + QStringLiteral(".tmp")));
+        EXPECT_EQ(outline(), QStringList({ "Notes/", "  Other.rvf", "  Secret.rvfenc" }));
+        EXPECT_EQ(m_window->noteTabs()->count(), 1);
+        EXPECT_NE(note()->fileName(), secret);
+        EXPECT_FALSE(note()->hasPassword());
+        m_window.reset();
+        QDir(m_notes).removeRecursively();
+    }
 }
 
 TEST_F(NoteFileCommandsTest, renamingOntoAnExistingNoteChangesOnlyTheColour)
@@ -664,6 +709,35 @@ TEST_F(NoteFileCommandsTest, anEncryptedNotesGenerationIsShownDecryptedWithTheNo
         dialog.reject();
     });
     treeItem("mnuRightRestoreBAK")->trigger();
+}
+
+TEST_F(NoteFileCommandsTest, anEncryptedNoteClosedWhileItsRestoreIsAskedIsNotRestored)
+{
+    start({ QStringLiteral("Other"), QStringLiteral("Secret") });
+    open(QStringLiteral("Other"));
+    select(QStringLiteral("Secret"));
+    ASSERT_TRUE(m_window->services().openNoteFile(notePath(QStringLiteral("Secret")), true));
+    const QString secret = encryptActive();
+    ASSERT_TRUE(QFileInfo::exists(secret + QStringLiteral("_bak")));
+    const QByteArray content = readAll(secret);
+    m_prompter.setResponder([this](MessageKind, const QString &) {
+        minimiseMeanwhile();
+        return MessageResult::Yes;
+    });
+    bool closed = false;
+    whenModal<TdlgRestoreBakFile>([&closed](TdlgRestoreBakFile &dialog) {
+        dialog.findChild<QPushButton *>(QStringLiteral("pbRestoreBak"))->click();
+        // The decrypted generations are not shown on after the note closed.
+        closed = !dialog.isVisible();
+        dialog.reject();
+    });
+    treeItem("mnuRightRestoreBAK")->trigger();
+    m_prompter.setResponder({});
+
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(readAll(secret), content);
+    EXPECT_EQ(m_window->noteTabs()->count(), 1);
+    EXPECT_EQ(note()->fileName(), notePath(QStringLiteral("Other")));
 }
 
 // --- stepping and the tree menu -------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include "core/ColorValue.h"
 #include "core/DateTimeFormat.h"
 #include "core/Settings.h"
+#include "documents/RichTextFormatting.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QCollator>
@@ -103,8 +104,11 @@ void InsertPlainText(QTextCursor &cursor, const QString &text)
     normalised.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     normalised.replace(u'\r', u'\n');
     const QTextCharFormat format = cursor.charFormat();
+    const int start = cursor.selectionStart();
     cursor.beginEditBlock();
     cursor.insertText(normalised, format);
+    // Each line break split the caret's paragraph anew.
+    EndParagraphSplit(cursor, start);
     cursor.endEditBlock();
 }
 

@@ -45,8 +45,9 @@ bool JoinSelectedLines(QTextCursor &cursor);
 QString ExpandUserText(const QString &text, bool textNote, const QDateTime &now, const QString &dateFormat,
     const QString &timeFormat);
 
-// Inserts plain text at the cursor in its current character format; CR LF,
-// CR and LF each start a new paragraph.
+// Inserts plain text at the cursor in its current character format as one
+// undo step; CR LF, CR and LF each start a new paragraph (which does not
+// begin a new page when the caret's paragraph does).
 void InsertPlainText(QTextCursor &cursor, const QString &text);
 
 // --- sorting lines -----------------------------------------------------------

@@ -422,15 +422,21 @@ QList<QLineF> PageBreakMarkerLines(const QTextDocument &document)
     return lines;
 }
 
-void EndParagraphSplit(QTextCursor &caret)
+void EndParagraphSplit(QTextCursor &caret, int from)
 {
-    const QTextBlock block = caret.block();
-    const QTextBlock previous = block.previous();
-    if (!previous.isValid() || !startsPage(block.blockFormat()) || !startsPage(previous.blockFormat()))
+    const QTextBlock last = caret.block();
+    const QTextBlock first = from < 0 ? last.previous() : caret.document()->findBlock(from);
+    if (!first.isValid() || first == last || !startsPage(first.blockFormat()))
         return;
-    QTextBlockFormat format = block.blockFormat();
-    format.setPageBreakPolicy(format.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysBefore);
-    QTextCursor(block).setBlockFormat(format);
+    for (QTextBlock block = first.next(); block.isValid(); block = block.next()) {
+        QTextBlockFormat format = block.blockFormat();
+        if (startsPage(format)) {
+            format.setPageBreakPolicy(format.pageBreakPolicy() & ~QTextFormat::PageBreak_AlwaysBefore);
+            QTextCursor(block).setBlockFormat(format);
+        }
+        if (block == last)
+            break;
+    }
 }
 
 // --- pictures ---------------------------------------------------------------------------

@@ -149,11 +149,12 @@ void InsertPageBreak(QTextCursor &cursor);
 // coordinates from the document's layout.
 QList<QLineF> PageBreakMarkerLines(const QTextDocument &document);
 
-// After a paragraph was split at the caret (a paragraph break typed), the
-// part the caret stands in no longer begins a new page when the paragraph
-// it was split from does: the page break stays with the first part. A
-// paragraph that was not split keeps its page break.
-void EndParagraphSplit(QTextCursor &caret);
+// After the paragraph at position `from` was split into paragraphs up to
+// the caret's (a paragraph break typed, lines of text inserted), the parts
+// after the first no longer begin new pages when the first one does: the
+// page break stays with the first part. Without `from`, the paragraph
+// before the caret's. A paragraph that was not split keeps its page break.
+void EndParagraphSplit(QTextCursor &caret, int from = -1);
 
 // --- pictures ---------------------------------------------------------------------------
 

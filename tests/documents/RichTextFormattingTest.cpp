@@ -1,6 +1,7 @@
 #include "documents/RichTextFormatting.h"
 
 #include "DocumentCompare.h"
+#include "documents/RichTextCommands.h"
 #include "documents/Rtf.h"
 #include "documents/Rvf.h"
 
@@ -260,6 +261,8 @@ TEST_F(RichTextFormattingTest, splittingAParagraphOnANewPageKeepsOnePageBreak)
         c.insertBlock();
         EndParagraphSplit(c);
     };
+    // Pasted text, an inserted text file, user texts and sorted lines.
+    const auto lines = [](QTextCursor &c) { InsertPlainText(c, QStringLiteral("\r\n\r\n")); };
     const Case cases[] = {
         { "line at the start", 4, line, "pLp" },
         { "line in the middle", 8, line, "pPlp" },
@@ -267,6 +270,9 @@ TEST_F(RichTextFormattingTest, splittingAParagraphOnANewPageKeepsOnePageBreak)
         { "split at the start", 4, split, "pPp" },
         { "split in the middle", 8, split, "pPp" },
         { "split at the end", 12, split, "pPp" },
+        { "lines at the start", 4, lines, "pPpp" },
+        { "lines in the middle", 8, lines, "pPpp" },
+        { "lines at the end", 12, lines, "pPpp" },
     };
     for (const Case &k : cases) {
         SCOPED_TRACE(k.name);

@@ -281,7 +281,7 @@ bool NoteTabs::closeTab(int index)
     if (count() < 2 || index < 0 || index >= count())
         return false;
     TMyNote *note = noteAt(index);
-    if (note->tabLocked())
+    if (note->tabLocked() || m_opening.contains(note))
         return false;
     // Changes that could not be written stay open rather than vanish.
     if (!saveNote(note))
@@ -357,9 +357,13 @@ bool NoteTabs::openFileInActiveTab(const QString &path)
     bool opened = false;
     {
         const BusyCursorGuard busy;
+        // Opening may ask questions, under which other work runs (the window
+        // minimised closes encrypted notes): this tab stays meanwhile.
+        m_opening.append(note);
         note->SetReadOnly(false);
         opened = note->OpenFile(path);
         note->applyAppearance(); // the ruler units
+        m_opening.removeOne(note);
     }
     if (opened) {
         note->MoveCaretToStart();

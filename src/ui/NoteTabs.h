@@ -150,6 +150,8 @@ private:
 
     QPointer<QTabWidget> m_tabs;
     std::function<bool(const QString &)> m_selectEntry;
+    // Notes that are loading a file: their tabs are not closed meanwhile.
+    QList<const TMyNote *> m_opening;
     int m_tabWidth = 170;
     int m_suppressChange = 0;
     int m_sheets = 0; // tab sheets made so far, for their object names

@@ -473,3 +473,32 @@ TEST_F(NoteTabsTest, encryptedNotesCloseWithTheirTabsWhenAsked)
     EXPECT_EQ(row(), QStringList { QStringLiteral("a.rvf") });
     EXPECT_FALSE(QFileInfo::exists(secret + QStringLiteral(".tmp")));
 }
+
+TEST_F(NoteTabsTest, aTabIsNotClosedUnderTheNoteItIsOpeningInto)
+{
+    const QString secret = m_dir.filePath(QStringLiteral("secret.rvfenc"));
+    QTextDocument doc;
+    doc.setPlainText(QStringLiteral("hidden"));
+    ASSERT_TRUE(SaveEncryptedNoteFile(secret, SaveRvf(doc), QStringLiteral("pw")));
+    TMyNote::setPasswordAsker([](QWidget *, bool) { return std::optional<QString>(QStringLiteral("pw")); });
+    openInTabs({ QStringLiteral("a.rvf") });
+    ASSERT_TRUE(m_tabs->openNote(secret, true));
+    TMyNote::setPasswordAsker({});
+    const QString shared = note(QStringLiteral("shared.rvf"));
+    const std::unique_ptr<TMyLockFile> other = std::make_unique<TMyLockFile>();
+    ASSERT_TRUE(other->Acquire(shared + QStringLiteral(".tmp")));
+    // While the question about the held note is open, the window is
+    // minimised: encrypted notes are closed with their tabs.
+    m_prompter.setResponder([this](MessageKind, const QString &) {
+        m_tabs->saveAll(true);
+        return MessageResult::No;
+    });
+
+    EXPECT_TRUE(m_tabs->openNote(shared, false));
+    m_prompter.setResponder({});
+
+    // The encrypted note is gone; its tab took the note it was opening.
+    EXPECT_EQ(row(), (QStringList { QStringLiteral("a.rvf"), QStringLiteral("shared.rvf") }));
+    EXPECT_TRUE(m_tabs->activeNote()->readOnly());
+    EXPECT_FALSE(m_tabs->activeNote()->hasPassword());
+}

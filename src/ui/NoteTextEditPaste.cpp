@@ -16,6 +16,7 @@
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QPointer>
 #include <QTextCursor>
 #include <memory>
 #include <optional>
@@ -78,7 +79,10 @@ HtmlPictureFetcher NoteTextEdit::pictureFetcher()
 {
     if (const HtmlPictureFetcher &fetcher = installedFetcher())
         return fetcher;
-    return [this](const QStringList &sources) { return HtmlPictureLoader(this).fetch(sources); };
+    // The progress dialog belongs to the window: the editor may go while
+    // the pictures download (its encrypted note closes when the window is
+    // minimised).
+    return [this](const QStringList &sources) { return HtmlPictureLoader(window()).fetch(sources); };
 }
 
 void NoteTextEdit::keyPressEvent(QKeyEvent *event)
@@ -112,10 +116,13 @@ void NoteTextEdit::insertFromMimeData(const QMimeData *source)
         return;
     const QList<PasteFormat> formats = AvailablePasteFormats(*source);
     QTextCursor cursor = textCursor();
+    const QPointer<NoteTextEdit> alive(this);
     for (const PasteFormat format : formats) {
-        if (InsertMimeData(cursor, *source, format, pictureFetcher()))
+        if (InsertMimeData(cursor, *source, format, pictureFetcher()) || !alive)
             break;
     }
+    if (!alive)
+        return;
     setTextCursor(cursor);
     ensureCursorVisible();
 }
@@ -137,7 +144,8 @@ bool NoteTextEdit::pasteAs(PasteFormat format)
     if (isReadOnly() || !data || !AvailablePasteFormats(*data).contains(format))
         return false;
     QTextCursor cursor = textCursor();
-    if (!InsertMimeData(cursor, *data, format, pictureFetcher()))
+    const QPointer<NoteTextEdit> alive(this);
+    if (!InsertMimeData(cursor, *data, format, pictureFetcher()) || !alive)
         return false;
     setTextCursor(cursor);
     ensureCursorVisible();

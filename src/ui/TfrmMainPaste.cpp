@@ -24,6 +24,7 @@
 #include <QGuiApplication>
 #include <QImageReader>
 #include <QMimeData>
+#include <QPointer>
 #include <QTextCursor>
 
 namespace ov {
@@ -62,6 +63,14 @@ NoteTextEdit *writableTextEditor(const NoteTabs &tabs)
     if (!note || note->fileName().isEmpty() || note->kind() != nkText || note->readOnly())
         return nullptr;
     return note->editor();
+}
+
+// The editor a command chose before its dialog, while it is still the
+// writable text note's: minimising the window under the dialog closes an
+// encrypted note (and its tab).
+bool stillWritable(const NoteTabs &tabs, const QPointer<NoteTextEdit> &editor)
+{
+    return editor && writableTextEditor(tabs) == editor;
 }
 
 } // namespace
@@ -107,7 +116,7 @@ void TfrmMain::updatePasteCommands()
 
 void TfrmMain::PasteSpecial()
 {
-    NoteTextEdit *editor = writableTextEditor(*m_noteTabs);
+    const QPointer<NoteTextEdit> editor = writableTextEditor(*m_noteTabs);
     if (!editor)
         return;
     const QMimeData *data = QGuiApplication::clipboard()->mimeData();
@@ -117,22 +126,23 @@ void TfrmMain::PasteSpecial()
         return;
     }
     const std::optional<PasteFormat> format = TdlgPasteSpecial::choose(formats, this);
-    if (!format)
+    if (!format || !stillWritable(*m_noteTabs, editor))
         return;
     const BusyCursorGuard busy;
     // The clipboard may have changed while the dialog was open.
     if (!editor->pasteAs(*format))
         prompter().beep();
-    editor->setFocus(Qt::OtherFocusReason);
+    if (editor)
+        editor->setFocus(Qt::OtherFocusReason);
 }
 
 void TfrmMain::InsertImage()
 {
-    NoteTextEdit *editor = writableTextEditor(*m_noteTabs);
+    const QPointer<NoteTextEdit> editor = writableTextEditor(*m_noteTabs);
     if (!editor)
         return;
     const QString path = chooseInsertFile(this, pictureFilter());
-    if (path.isEmpty())
+    if (path.isEmpty() || !stillWritable(*m_noteTabs, editor))
         return;
     QImage image;
     {
@@ -152,12 +162,12 @@ void TfrmMain::InsertImage()
 
 void TfrmMain::InsertFileContents()
 {
-    NoteTextEdit *editor = writableTextEditor(*m_noteTabs);
+    const QPointer<NoteTextEdit> editor = writableTextEditor(*m_noteTabs);
     if (!editor)
         return;
     const QString path = chooseInsertFile(
         this, GetText(2707) + QStringLiteral(" (*.rvf *.rtf *.htm *.html *.txt);;*.* (*)"));
-    if (path.isEmpty())
+    if (path.isEmpty() || !stillWritable(*m_noteTabs, editor))
         return;
     InsertFileError error = InsertFileError::None;
     QTextCursor cursor = editor->textCursor();
@@ -169,6 +179,8 @@ void TfrmMain::InsertFileContents()
     QString message;
     switch (error) {
     case InsertFileError::None:
+        if (!editor)
+            return;
         editor->setTextCursor(cursor);
         editor->ensureCursorVisible();
         editor->setFocus(Qt::OtherFocusReason);

@@ -1,6 +1,7 @@
 #include "MainWindowHarness.h"
 #include "ModalHelper.h"
 #include "documents/DocumentInsert.h"
+#include "documents/EncryptedNote.h"
 #include "documents/Rvf.h"
 #include "support/TestFiles.h"
 #include "ui/MainMenus.h"
@@ -212,3 +213,79 @@ TEST_F(MainWindowPaste, commandsAndTheEditorMenuFollowTheActiveNote)
 }
 
 } // namespace
+
+// Minimising the window while a command's dialog is open closes an open
+// encrypted note with its tab; the command then leaves everything alone
+// instead of inserting into the freed editor.
+TEST_F(MainWindowPaste, anEncryptedNoteClosedUnderTheDialogGetsNothing)
+{
+    const QString picture = m_dir.filePath(QStringLiteral("shot.png"));
+    QImage image(4, 4, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(picture, "PNG"));
+    const QString textFile = m_dir.filePath(QStringLiteral("words.txt"));
+    writeAll(textFile, "inserted words");
+    struct Case
+    {
+        const char *command;
+        QString chosen; // the file the file dialog gives; none: paste special
+    };
+    for (const Case &k : { Case { "mnuEditPasteSpecial", QString() }, Case { "mnuInsertImage", picture },
+             Case { "mnuInsertFile", textFile } }) {
+        SCOPED_TRACE(k.command);
+        startWithNote(QStringLiteral("plan"));
+        const QString secret = m_dir.filePath(QStringLiteral("secret.rvfenc"));
+        QTextDocument hidden;
+        hidden.setPlainText(QStringLiteral("hidden"));
+        ASSERT_TRUE(SaveEncryptedNoteFile(secret, SaveRvf(hidden), QStringLiteral("pw")));
+        TMyNote::setPasswordAsker(
+            [](QWidget *, bool) { return std::optional<QString>(QStringLiteral("pw")); });
+        ASSERT_TRUE(m_window->services().openNoteFile(secret, true));
+        TMyNote::setPasswordAsker({});
+        ASSERT_EQ(m_window->noteTabs()->count(), 2);
+        QGuiApplication::clipboard()->setText(QStringLiteral("pasted words"));
+
+        if (k.chosen.isEmpty()) {
+            whenModal<TdlgPasteSpecial>([this](TdlgPasteSpecial &dialog) {
+                m_window->AfterMinimise(false);
+                dialog.findChild<QPushButton *>(QStringLiteral("pbOK"))->click();
+            });
+        } else {
+            SetNoteFileChooser([this, k](QWidget *, const QString &, const QString &) {
+                m_window->AfterMinimise(false);
+                return k.chosen;
+            });
+        }
+        action(k.command)->trigger();
+
+        ASSERT_EQ(m_window->noteTabs()->count(), 1);
+        EXPECT_EQ(text(), QStringLiteral("plan"));
+        m_window.reset();
+    }
+}
+
+// The same while the pictures of pasted HTML download.
+TEST_F(MainWindowPaste, anEncryptedNoteClosedWhileItsPicturesDownloadGetsNothing)
+{
+    startWithNote(QStringLiteral("plan"));
+    const QString secret = m_dir.filePath(QStringLiteral("secret.rvfenc"));
+    QTextDocument hidden;
+    hidden.setPlainText(QStringLiteral("hidden"));
+    ASSERT_TRUE(SaveEncryptedNoteFile(secret, SaveRvf(hidden), QStringLiteral("pw")));
+    TMyNote::setPasswordAsker([](QWidget *, bool) { return std::optional<QString>(QStringLiteral("pw")); });
+    ASSERT_TRUE(m_window->services().openNoteFile(secret, true));
+    TMyNote::setPasswordAsker({});
+    auto *html = new QMimeData;
+    html->setHtml(QStringLiteral("<p>web <img src=\"http://example.org/a.png\"></p>"));
+    QGuiApplication::clipboard()->setMimeData(html);
+    const HtmlPictureFetcher previous = NoteTextEdit::SetPictureFetcher([this](const QStringList &) {
+        m_window->AfterMinimise(false);
+        return QHash<QString, QImage>();
+    });
+
+    action("ActionPaste")->trigger();
+    NoteTextEdit::SetPictureFetcher(previous);
+
+    ASSERT_EQ(m_window->noteTabs()->count(), 1);
+    EXPECT_EQ(text(), QStringLiteral("plan"));
+}

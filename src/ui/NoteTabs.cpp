@@ -360,7 +360,9 @@ bool NoteTabs::openFileInActiveTab(const QString &path)
         // Opening may ask questions, under which other work runs (the window
         // minimised closes encrypted notes): this tab stays meanwhile.
         m_opening.append(note);
-        note->SetReadOnly(false);
+        // Loading makes the note writable or read-only as the new file is;
+        // a file the tab cannot show leaves the note as it is, a read-only
+        // one read-only.
         opened = note->OpenFile(path);
         note->applyAppearance(); // the ruler units
         m_opening.removeOne(note);

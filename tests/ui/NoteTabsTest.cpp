@@ -427,6 +427,26 @@ TEST_F(NoteTabsTest, aFullRowIsReportedOnceWhileATabFileOpens)
     EXPECT_EQ(m_prompter.texts(), QStringList { kNoRoom });
 }
 
+TEST_F(NoteTabsTest, aFileTheTabCannotShowLeavesAReadOnlyNoteReadOnly)
+{
+    const QString path = note(QStringLiteral("shared.rvf"));
+    auto other = std::make_unique<TMyLockFile>(); // another writer holds the note
+    ASSERT_TRUE(other->Acquire(path + QStringLiteral(".tmp")));
+    Settings().messageOpenLockedNote = false;
+    ASSERT_TRUE(m_tabs->openNote(path, false));
+    ASSERT_TRUE(m_tabs->activeNote()->readOnly());
+    // A spreadsheet, for which this tab has no editor.
+    const QString sheet = m_dir.filePath(QStringLiteral("sheet.tbl"));
+    writeAll(sheet, "sheet");
+
+    EXPECT_FALSE(m_tabs->openNote(sheet, false));
+
+    TMyNote *shown = m_tabs->activeNote();
+    EXPECT_EQ(shown->fileName(), path);
+    EXPECT_TRUE(shown->readOnly());
+    EXPECT_TRUE(shown->editor()->isReadOnly());
+}
+
 TEST_F(NoteTabsTest, readOnlyNoteIsLoadedAgainInItsOwnTabKeepingTheLock)
 {
     const QString path = note(QStringLiteral("shared.rvf"));

@@ -87,6 +87,21 @@ protected:
         for (const QString &name : names)
             ASSERT_TRUE(m_tabs->openNote(note(name), m_tabs->activeNote()->fileName().size() > 0));
     }
+    // "a.rvf" in the first tab and, active in a second one, an encrypted
+    // note open with its password; the encrypted note's path.
+    QString openEncryptedBesideA()
+    {
+        const QString secret = m_dir.filePath(QStringLiteral("secret.rvfenc"));
+        QTextDocument doc;
+        doc.setPlainText(QStringLiteral("hidden"));
+        EXPECT_TRUE(SaveEncryptedNoteFile(secret, SaveRvf(doc), QStringLiteral("pw")));
+        TMyNote::setPasswordAsker(
+            [](QWidget *, bool) { return std::optional<QString>(QStringLiteral("pw")); });
+        openInTabs({ QStringLiteral("a.rvf") });
+        EXPECT_TRUE(m_tabs->openNote(secret, true));
+        TMyNote::setPasswordAsker({});
+        return secret;
+    }
     QToolButton *closeButtonOn(int index) const
     {
         QTabBar *bar = m_tabs->pageControl()->tabBar();
@@ -475,20 +490,13 @@ TEST_F(NoteTabsTest, readOnlyNoteIsLoadedAgainInItsOwnTabKeepingTheLock)
 
 TEST_F(NoteTabsTest, encryptedNotesCloseWithTheirTabsWhenAsked)
 {
-    const QString secret = m_dir.filePath(QStringLiteral("secret.rvfenc"));
-    QTextDocument doc;
-    doc.setPlainText(QStringLiteral("hidden"));
-    ASSERT_TRUE(SaveEncryptedNoteFile(secret, SaveRvf(doc), QStringLiteral("pw")));
-    TMyNote::setPasswordAsker([](QWidget *, bool) { return std::optional<QString>(QStringLiteral("pw")); });
-    openInTabs({ QStringLiteral("a.rvf") });
-    ASSERT_TRUE(m_tabs->openNote(secret, true));
+    const QString secret = openEncryptedBesideA();
     ASSERT_TRUE(m_tabs->activeNote()->hasPassword());
     EXPECT_EQ(m_tabs->openTabs().size(), 2);
 
     m_tabs->saveAll(false);
     EXPECT_EQ(m_tabs->count(), 2);
     m_tabs->saveAll(true);
-    TMyNote::setPasswordAsker({});
 
     EXPECT_EQ(row(), QStringList { QStringLiteral("a.rvf") });
     EXPECT_FALSE(QFileInfo::exists(secret + QStringLiteral(".tmp")));
@@ -496,14 +504,7 @@ TEST_F(NoteTabsTest, encryptedNotesCloseWithTheirTabsWhenAsked)
 
 TEST_F(NoteTabsTest, aTabIsNotClosedUnderTheNoteItIsOpeningInto)
 {
-    const QString secret = m_dir.filePath(QStringLiteral("secret.rvfenc"));
-    QTextDocument doc;
-    doc.setPlainText(QStringLiteral("hidden"));
-    ASSERT_TRUE(SaveEncryptedNoteFile(secret, SaveRvf(doc), QStringLiteral("pw")));
-    TMyNote::setPasswordAsker([](QWidget *, bool) { return std::optional<QString>(QStringLiteral("pw")); });
-    openInTabs({ QStringLiteral("a.rvf") });
-    ASSERT_TRUE(m_tabs->openNote(secret, true));
-    TMyNote::setPasswordAsker({});
+    openEncryptedBesideA();
     const QString shared = note(QStringLiteral("shared.rvf"));
     const std::unique_ptr<TMyLockFile> other = std::make_unique<TMyLockFile>();
     ASSERT_TRUE(other->Acquire(shared + QStringLiteral(".tmp")));

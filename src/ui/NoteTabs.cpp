@@ -564,6 +564,17 @@ bool NoteTabs::saveAll(bool closeEncrypted, const QStringList &closeFolders)
     return closed;
 }
 
+QStringList NoteTabs::unsavedNotes() const
+{
+    QStringList paths;
+    for (int i = 0; i < count(); ++i) {
+        const TMyNote *note = noteAt(i);
+        if (note && !note->fileName().isEmpty() && note->IsModified())
+            paths << note->fileName();
+    }
+    return paths;
+}
+
 void NoteTabs::closeActiveNote()
 {
     // Changes that could not be written stay open rather than vanish.

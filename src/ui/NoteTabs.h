@@ -108,6 +108,9 @@ public:
     // could not be saved stays open. True when a note of those folders was
     // unloaded.
     bool saveAll(bool closeEncrypted = false, const QStringList &closeFolders = {});
+    // The paths of the notes with a file whose changes are not on disk, in
+    // tab order.
+    QStringList unsavedNotes() const;
     // Unloads the active tab's note (its lock file goes with it), unless it
     // holds changes that could not be saved.
     void closeActiveNote();

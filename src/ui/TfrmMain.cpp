@@ -1,6 +1,7 @@
 #include "ui/TfrmMain.h"
 
 #include "core/AppInfo.h"
+#include "core/MessageBox.h"
 #include "core/Settings.h"
 #include "notes/NoteTreeModel.h"
 #include "platform/GlobalHotKey.h"
@@ -22,6 +23,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QSplitter>
@@ -405,7 +407,25 @@ void TfrmMain::Shutdown()
 {
     // A hidden window gets its close event too.
     m_exitRequested = true;
+    m_shutdownRequested = true;
     close();
+}
+
+bool TfrmMain::confirmCloseWithUnsavedNotes()
+{
+    if (!m_created || !m_startupComplete || m_shutdownRequested || !m_noteTabs)
+        return true;
+    m_noteTabs->saveAll();
+    const QStringList unsaved = m_noteTabs->unsavedNotes();
+    if (unsaved.isEmpty())
+        return true;
+    // Each failed save has said why already; this is the last chance to
+    // keep the text (copy it elsewhere, free the disk, fix the rights).
+    QString text = GetText(2790);
+    for (const QString &path : unsaved)
+        text += QLatin1Char('\n') + QDir::toNativeSeparators(path);
+    text += QStringLiteral("\n\n") + GetText(2791);
+    return ShowMessage(MessageKind::QuestionYesNo, text) == MessageResult::Yes;
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)
@@ -417,6 +437,11 @@ void TfrmMain::closeEvent(QCloseEvent *event)
     if (!m_exitRequested && m_created && Settings().minimizeOnClose) {
         event->ignore();
         HideInTray();
+        return;
+    }
+    if (!m_closing && !confirmCloseWithUnsavedNotes()) {
+        event->ignore();
+        m_exitRequested = false;
         return;
     }
     runClosingSequence();

@@ -219,6 +219,9 @@ private:
     void everyShow();
     void deferredStartup();
     void runClosingSequence();
+    // Saves the notes; when changes could not be written, asks whether to
+    // close anyway. False keeps the window open.
+    bool confirmCloseWithUnsavedNotes();
     void saveSettingsNow();
     void storeFrameStateInSettings();
     QWidget *leftPage(Module module) const;
@@ -273,6 +276,8 @@ private:
     bool m_closing = false;
     bool m_closingDone = false;
     bool m_exitRequested = false;
+    // The session or a signal ends the program: nobody is there to answer.
+    bool m_shutdownRequested = false;
     bool m_notesClosedAtMinimise = false;
     bool m_guard = false;
     bool m_restoring = false;

@@ -210,6 +210,56 @@ TEST_F(MainWindowTabs, closingAllNotesAtMinimisingKeepsChangesThatCannotBeSaved)
     EXPECT_EQ(tabs()->activeNote()->editor()->toPlainText(), QStringLiteral("precious b.rvf"));
 }
 
+TEST_F(MainWindowTabs, closingWithChangesThatCannotBeSavedAsksFirst)
+{
+    startUp();
+    const QString b = note(QStringLiteral("b.rvf"));
+    ASSERT_TRUE(m_window->services().openNoteFile(b, false));
+    tabs()->activeNote()->editor()->insertPlainText(QStringLiteral("precious "));
+    ASSERT_TRUE(QFile::remove(b));
+    ASSERT_TRUE(QDir().mkdir(b));
+    FakeClock clock; // the write's retries
+    QStringList questions;
+    m_prompter.setResponder([&questions](MessageKind kind, const QString &text) {
+        if (kind != MessageKind::QuestionYesNo)
+            return MessageResult::Ok;
+        questions << text;
+        return MessageResult::No;
+    });
+
+    // No keeps the window and the text.
+    m_window->RequestExit();
+    EXPECT_FALSE(m_window->closingDone());
+    ASSERT_EQ(questions.size(), 1);
+    EXPECT_EQ(questions[0], GetText(2790) + QLatin1Char('\n') + b + QStringLiteral("\n\n") + GetText(2791));
+    EXPECT_TRUE(tabs()->activeNote()->IsModified());
+    EXPECT_EQ(tabs()->activeNote()->editor()->toPlainText(), QStringLiteral("precious b.rvf"));
+
+    // Once the file can be written, closing saves it and asks nothing.
+    ASSERT_TRUE(QDir().rmdir(b));
+    m_window->RequestExit();
+    EXPECT_TRUE(m_window->closingDone());
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_TRUE(readText(b).contains("precious"));
+}
+
+TEST_F(MainWindowTabs, theSessionEndingClosesWithoutAskingAboutUnsavedNotes)
+{
+    startUp();
+    const QString b = note(QStringLiteral("b.rvf"));
+    ASSERT_TRUE(m_window->services().openNoteFile(b, false));
+    tabs()->activeNote()->editor()->insertPlainText(QStringLiteral("typed "));
+    ASSERT_TRUE(QFile::remove(b));
+    ASSERT_TRUE(QDir().mkdir(b));
+    FakeClock clock;
+    m_prompter.setResponder([](MessageKind kind, const QString &) {
+        EXPECT_NE(kind, MessageKind::QuestionYesNo);
+        return MessageResult::Ok;
+    });
+    m_window->Shutdown();
+    EXPECT_TRUE(m_window->closingDone());
+}
+
 TEST_F(MainWindowTabs, anEncryptedNoteClosedWhileCloseWithoutSavingAsksIsLeftAlone)
 {
     startUp();

@@ -497,6 +497,14 @@ void TMyNote::Save()
     NoteView *v = view(m_kind);
     if (!v)
         return;
+    // An encrypted note's file never receives the note in the clear, e.g.
+    // while its password is still being asked for.
+    if (m_kind == nkText && m_password.isEmpty()
+        && m_fileName.endsWith(NoteExtension(etEncrypted), Qt::CaseInsensitive)) {
+        ShowMessage(
+            MessageKind::Information, QStringLiteral("Error: Could not save note!\r\n\r\n") + m_fileName);
+        return;
+    }
     RotateBackups(m_fileName, Settings().tweaks.bakFiles);
     bool ok = false;
     switch (m_kind) {

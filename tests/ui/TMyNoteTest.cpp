@@ -448,6 +448,20 @@ TEST_F(TMyNoteEncryptedTest, legacyNoteOpensAndIsSavedInTheCurrentVersion)
     EXPECT_EQ(ReadEncryptedNote(resaved, QStringLiteral("Sample-2")).status, EncryptedNoteStatus::Ok);
 }
 
+TEST_F(TMyNoteEncryptedTest, anEncryptedNoteFileNeverReceivesTheNoteInTheClear)
+{
+    const QString path = sample("sample-v2-rtf.rvfenc");
+    const QByteArray before = readAll(path);
+    ScriptedPasswords passwords({ QStringLiteral("Sample-2") });
+    ASSERT_TRUE(m_note->OpenFile(path));
+    m_note->setPassword(QString());
+    m_note->editor()->insertPlainText(QStringLiteral("Milk. "));
+    m_note->Save();
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("_bak")));
+    EXPECT_TRUE(m_note->IsModified());
+}
+
 TEST_F(TMyNoteEncryptedTest, refusedOpensUnloadTheNote)
 {
     const QString path = sample("sample-v1.rvfenc");

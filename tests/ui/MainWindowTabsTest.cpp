@@ -450,4 +450,7 @@ TEST_F(MainWindowTabs, controlTabStepsThroughTheTabsFromTheEditor)
     QTest::keyClick(tabs()->activeNote()->editor(), Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
     EXPECT_EQ(activeName(), QStringLiteral("b.rvf"));
     EXPECT_EQ(tabs()->activeNote()->editor()->toPlainText(), QStringLiteral("b.rvf")); // no tab typed
+    // The shortcut moved the focus before the modifiers were let go; let
+    // them go here so later tests in this process see no key held.
+    QTest::keyRelease(tabs()->activeNote()->editor(), Qt::Key_Shift, Qt::NoModifier);
 }

@@ -97,7 +97,21 @@ public:
         m_rowFull = m_tabs.newTab() == nullptr;
         return !m_rowFull;
     }
-    bool openFileInActiveTab(const QString &path) override { return m_tabs.openFileInActiveTab(path); }
+    bool openFileInActiveTab(const QString &path) override
+    {
+        // A locked tab keeps its note: another file gets a tab of its own
+        // (reopening "tabs.grp" after minimising meets a locked active tab).
+        const TMyNote *active = m_tabs.activeNote();
+        if (active && active->tabLocked() && !active->fileName().isEmpty() && m_tabs.indexOfFile(path) < 0) {
+            if (!newTab())
+                return false;
+            if (m_tabs.openFileInActiveTab(path))
+                return true;
+            closeActiveTab();
+            return false;
+        }
+        return m_tabs.openFileInActiveTab(path);
+    }
     void closeActiveTab() override { m_tabs.closeTab(m_tabs.activeIndex()); }
     void lockActiveTab() override { m_tabs.setTabLocked(m_tabs.activeIndex(), true); }
     bool activateTabOf(const QString &path) override { return m_tabs.activateTabOf(path); }

@@ -406,6 +406,24 @@ TEST_F(NoteTabsTest, tabFileOfTheRowAndReopeningIt)
     EXPECT_TRUE(m_prompter.texts().isEmpty());
 }
 
+TEST_F(NoteTabsTest, aTabFileNeverReplacesTheNoteOfALockedActiveTab)
+{
+    openInTabs({ QStringLiteral("kept.rvf") });
+    m_tabs->setTabLocked(m_tabs->activeIndex(), true);
+    const QString file = m_dir.filePath(QStringLiteral("tabs.grp"));
+    writeAll(file,
+        QStringLiteral("File=%1\r\nFile=%2\r\nFile=%3\r\n")
+            .arg(note(QStringLiteral("x.rvf")), m_dir.filePath(QStringLiteral("gone.rvf")),
+                note(QStringLiteral("y.rvf")))
+            .toUtf8());
+
+    EXPECT_TRUE(m_tabs->readTabFile(file, false));
+
+    EXPECT_EQ(row(),
+        (QStringList {
+            QStringLiteral("kept.rvf [locked]"), QStringLiteral("x.rvf"), QStringLiteral("y.rvf") }));
+}
+
 TEST_F(NoteTabsTest, saveAllClosesEncryptedAndMarkedNotesWithTheirTabs)
 {
     openInTabs({ QStringLiteral("a.rvf"), QStringLiteral("b.rvf") });

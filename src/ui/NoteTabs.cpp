@@ -99,10 +99,13 @@ public:
     }
     bool openFileInActiveTab(const QString &path) override
     {
-        // A locked tab keeps its note: another file gets a tab of its own
-        // (reopening "tabs.grp" after minimising meets a locked active tab).
+        // A locked tab keeps its note, and so does a note whose changes
+        // could not be saved (reopening "tabs.grp" after minimising meets
+        // both): another file gets a tab of its own, instead of failing
+        // once per file on the same save.
         const TMyNote *active = m_tabs.activeNote();
-        if (active && active->tabLocked() && !active->fileName().isEmpty() && m_tabs.indexOfFile(path) < 0) {
+        if (active && !active->fileName().isEmpty() && (active->tabLocked() || active->IsModified())
+            && m_tabs.indexOfFile(path) < 0) {
             if (!newTab())
                 return false;
             if (m_tabs.openFileInActiveTab(path))

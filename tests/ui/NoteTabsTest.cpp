@@ -424,6 +424,28 @@ TEST_F(NoteTabsTest, aTabFileNeverReplacesTheNoteOfALockedActiveTab)
             QStringLiteral("kept.rvf [locked]"), QStringLiteral("x.rvf"), QStringLiteral("y.rvf") }));
 }
 
+TEST_F(NoteTabsTest, aTabFileOpensBesideANoteWhoseChangesCannotBeSaved)
+{
+    openInTabs({ QStringLiteral("stuck.rvf") });
+    m_tabs->activeNote()->editor()->insertPlainText(QStringLiteral("unsaved "));
+    const QString stuck = m_dir.filePath(QStringLiteral("stuck.rvf"));
+    ASSERT_TRUE(QFile::remove(stuck));
+    ASSERT_TRUE(QDir().mkdir(stuck)); // nothing can be written over it
+    FakeClock clock; // the write's retries
+    const QString file = m_dir.filePath(QStringLiteral("tabs.grp"));
+    writeAll(file,
+        QStringLiteral("File=%1\r\nFile=%2\r\n")
+            .arg(note(QStringLiteral("x.rvf")), note(QStringLiteral("y.rvf")))
+            .toUtf8());
+
+    EXPECT_TRUE(m_tabs->readTabFile(file, false));
+
+    EXPECT_EQ(row(),
+        (QStringList { QStringLiteral("stuck.rvf"), QStringLiteral("x.rvf"), QStringLiteral("y.rvf") }));
+    EXPECT_TRUE(m_tabs->noteAt(0)->IsModified());
+    EXPECT_TRUE(m_prompter.texts().isEmpty());
+}
+
 TEST_F(NoteTabsTest, saveAllClosesEncryptedAndMarkedNotesWithTheirTabs)
 {
     openInTabs({ QStringLiteral("a.rvf"), QStringLiteral("b.rvf") });

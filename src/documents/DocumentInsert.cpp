@@ -1,7 +1,8 @@
 #include "documents/DocumentInsert.h"
 
+#include "documents/PictureResource.h"
+
 #include <QCryptographicHash>
-#include <QPixmap>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocumentFragment>
@@ -61,20 +62,6 @@ void renamePictures(
     cursor.endEditBlock();
 }
 
-QImage imageOf(const QVariant &resource)
-{
-    switch (resource.metaType().id()) {
-    case QMetaType::QImage:
-        return resource.value<QImage>();
-    case QMetaType::QPixmap:
-        return resource.value<QPixmap>().toImage();
-    case QMetaType::QByteArray:
-        return QImage::fromData(resource.toByteArray());
-    default:
-        return QImage();
-    }
-}
-
 } // namespace
 
 ClosedTextDocument::ClosedTextDocument(QObject *parent)
@@ -107,7 +94,7 @@ QStringList DocumentPictureNames(const QTextDocument &document)
 
 QImage DocumentPicture(const QTextDocument &document, const QString &name)
 {
-    return imageOf(document.resource(QTextDocument::ImageResource, QUrl(name)));
+    return ImageOfResource(document.resource(QTextDocument::ImageResource, QUrl(name)));
 }
 
 QString PictureResourceName(const QImage &image)

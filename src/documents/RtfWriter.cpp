@@ -5,12 +5,10 @@
 // pictures as PNG, links as HYPERLINK fields and named anchors as bookmarks.
 // docs/formats.md lists what is written and what RTF cannot carry.
 
+#include "documents/PictureResource.h"
 #include "documents/Rtf.h"
 
-#include <QBuffer>
 #include <QHash>
-#include <QImage>
-#include <QPixmap>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -145,33 +143,6 @@ int NfcOf(QTextListFormat::Style style)
     default:
         return 23; // a bullet
     }
-}
-
-// The PNG bytes of an image resource; empty when there is no picture.
-QByteArray PngOf(const QVariant &resource, QSize &size)
-{
-    QImage image;
-    if (resource.metaType().id() == QMetaType::QByteArray) {
-        const QByteArray data = resource.toByteArray();
-        image = QImage::fromData(data);
-        if (!image.isNull() && data.startsWith("\x89PNG\r\n\x1a\n")) {
-            size = image.size();
-            return data;
-        }
-    } else if (resource.metaType().id() == QMetaType::QImage) {
-        image = resource.value<QImage>();
-    } else if (resource.metaType().id() == QMetaType::QPixmap) {
-        image = resource.value<QPixmap>().toImage();
-    }
-    if (image.isNull())
-        return QByteArray();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        return QByteArray();
-    size = image.size();
-    return png;
 }
 
 class Writer
@@ -564,7 +535,8 @@ private:
     void writePicture(const QTextImageFormat &f)
     {
         QSize pixels;
-        const QByteArray png = PngOf(m_doc.resource(QTextDocument::ImageResource, QUrl(f.name())), pixels);
+        const QByteArray png
+            = PngOfResource(m_doc.resource(QTextDocument::ImageResource, QUrl(f.name())), &pixels);
         if (png.isEmpty())
             return; // no picture behind the name
         // The size shown: the format's, else the picture's own (a pixel a 1/96 inch).

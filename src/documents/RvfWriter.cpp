@@ -1,18 +1,16 @@
 // Writing ".rvf" files (docs/formats.md): the plain text, the structure with
 // every format used, and the pictures as PNG.
 
+#include "documents/PictureResource.h"
 #include "documents/Rvf.h"
 #include "documents/RvfContainer.h"
 #include "documents/RvfFormatCodec.h"
 
-#include <QBuffer>
 #include <QCryptographicHash>
 #include <QHash>
-#include <QImage>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QPixmap>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -23,35 +21,6 @@
 namespace ov {
 
 namespace {
-
-constexpr QByteArrayView kPngSignature = "\x89PNG\r\n\x1a\n";
-
-// The PNG bytes of an image resource; empty when the resource is no picture.
-// Encoded PNG data is kept as it is, everything else is encoded anew.
-QByteArray PngOf(const QVariant &resource, bool &encodeFailed)
-{
-    QImage image;
-    if (resource.metaType().id() == QMetaType::QByteArray) {
-        const QByteArray data = resource.toByteArray();
-        if (data.startsWith(kPngSignature) && !QImage::fromData(data, "PNG").isNull())
-            return data;
-        image = QImage::fromData(data);
-    } else if (resource.metaType().id() == QMetaType::QImage) {
-        image = resource.value<QImage>();
-    } else if (resource.metaType().id() == QMetaType::QPixmap) {
-        image = resource.value<QPixmap>().toImage();
-    }
-    if (image.isNull())
-        return QByteArray();
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG")) {
-        encodeFailed = true;
-        return QByteArray();
-    }
-    return png;
-}
 
 // UTF-8 cannot hold half of a surrogate pair: both the text section and the
 // document get U+FFFD for it, so that the text section is exactly the loaded
@@ -98,8 +67,8 @@ public:
         QHash<QByteArray, QByteArray> pngByHash;
         for (const QString &name : std::as_const(m_imageNames)) {
             bool encodeFailed = false;
-            const QByteArray png
-                = PngOf(m_doc.resource(QTextDocument::ImageResource, QUrl(name)), encodeFailed);
+            const QByteArray png = PngOfResource(
+                m_doc.resource(QTextDocument::ImageResource, QUrl(name)), nullptr, &encodeFailed);
             if (encodeFailed)
                 return false;
             if (png.isEmpty())

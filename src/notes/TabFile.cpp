@@ -37,7 +37,7 @@ bool Reopen(const TabFileContent &content, bool firstInNewTab, TabHost &host,
             continue;
         }
         bool created = false;
-        if (counter >= 1 && !host.isOpenInTab(entry.path)) {
+        if ((counter >= 1 || host.activeTabKeepsItsNote()) && !host.isOpenInTab(entry.path)) {
             // Without room for a tab the file stays closed: loading it into the
             // active tab would replace the note the user is looking at.
             if (!host.newTab())

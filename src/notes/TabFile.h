@@ -92,6 +92,9 @@ public:
     virtual void lockActiveTab() = 0;
     virtual bool activateTabOf(const QString &path) = 0;
     virtual void selectEntryOfPath(const QString &path) = 0;
+    // The active tab must keep the note it shows (a locked tab, or a note
+    // whose changes could not be saved): the next file gets a tab of its own.
+    virtual bool activeTabKeepsItsNote() const { return false; }
 };
 
 // Opens the files of a tab file. Files go into new tabs once a file has got

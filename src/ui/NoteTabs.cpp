@@ -97,23 +97,13 @@ public:
         m_rowFull = m_tabs.newTab() == nullptr;
         return !m_rowFull;
     }
-    bool openFileInActiveTab(const QString &path) override
+    bool openFileInActiveTab(const QString &path) override { return m_tabs.openFileInActiveTab(path); }
+    // Reopening "tabs.grp" after minimising meets both: a locked tab, and a
+    // note whose save failed (replacing it would fail once per file).
+    bool activeTabKeepsItsNote() const override
     {
-        // A locked tab keeps its note, and so does a note whose changes
-        // could not be saved (reopening "tabs.grp" after minimising meets
-        // both): another file gets a tab of its own, instead of failing
-        // once per file on the same save.
         const TMyNote *active = m_tabs.activeNote();
-        if (active && !active->fileName().isEmpty() && (active->tabLocked() || active->IsModified())
-            && m_tabs.indexOfFile(path) < 0) {
-            if (!newTab())
-                return false;
-            if (m_tabs.openFileInActiveTab(path))
-                return true;
-            closeActiveTab();
-            return false;
-        }
-        return m_tabs.openFileInActiveTab(path);
+        return active && !active->fileName().isEmpty() && (active->tabLocked() || active->IsModified());
     }
     void closeActiveTab() override { m_tabs.closeTab(m_tabs.activeIndex()); }
     void lockActiveTab() override { m_tabs.setTabLocked(m_tabs.activeIndex(), true); }

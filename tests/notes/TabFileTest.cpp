@@ -234,6 +234,10 @@ public:
         active = active == 0 ? 0 : active - 1;
     }
     void lockActiveTab() override { tabs[active].locked = true; }
+    bool activeTabKeepsItsNote() const override
+    {
+        return tabs[active].locked && !tabs[active].path.isEmpty();
+    }
     bool activateTabOf(const QString &path) override
     {
         const int i = indexOf(path);
@@ -340,6 +344,18 @@ TEST(TabReopenTest, FailedFirstOpenAtStartUpLetsTheNextFileFillThatTab)
     EXPECT_TRUE(ReopenTabs(content({ { kA, false }, { kB, false }, { kC, false } }), false, row));
 
     EXPECT_EQ(row.paths(), (QStringList { kB, kC }));
+}
+
+TEST(TabReopenTest, ALockedActiveTabKeepsItsNoteAndAFailedOpenLeavesNoEmptyTab)
+{
+    FakeTabRow row;
+    row.tabs = { { kX, true } };
+    row.existing = { kA, kB, kX };
+    row.unopenable = { kA };
+
+    EXPECT_TRUE(ReopenTabs(content({ { kA, false }, { kB, false } }), false, row));
+
+    EXPECT_EQ(row.paths(), (QStringList { kX + QLatin1String(" [locked]"), kB }));
 }
 
 TEST(TabReopenTest, NothingOpenedReportsFalse)

@@ -499,17 +499,14 @@ void TMyNote::Save()
         return;
     // An encrypted note's file never receives the note in the clear, e.g.
     // while its password is still being asked for.
-    if (m_kind == nkText && m_password.isEmpty()
-        && m_fileName.endsWith(NoteExtension(etEncrypted), Qt::CaseInsensitive)) {
-        ShowMessage(
-            MessageKind::Information, QStringLiteral("Error: Could not save note!\r\n\r\n") + m_fileName);
-        return;
-    }
-    RotateBackups(m_fileName, Settings().tweaks.bakFiles);
+    const bool clearUnderEncryptedName = m_kind == nkText && m_password.isEmpty()
+        && m_fileName.endsWith(NoteExtension(etEncrypted), Qt::CaseInsensitive);
+    if (!clearUnderEncryptedName)
+        RotateBackups(m_fileName, Settings().tweaks.bakFiles);
     bool ok = false;
     switch (m_kind) {
     case nkText:
-        ok = saveText();
+        ok = !clearUnderEncryptedName && saveText();
         if (!ok)
             ShowMessage(
                 MessageKind::Information, QStringLiteral("Error: Could not save note!\r\n\r\n") + m_fileName);

@@ -409,15 +409,30 @@ void InsertPageBreak(QTextCursor &cursor)
     cursor.endEditBlock();
 }
 
-QList<QLineF> PageBreakMarkerLines(const QTextDocument &document)
+QList<QLineF> PageBreakMarkerLines(const QTextDocument &document, const QRectF &area)
 {
     QList<QLineF> lines;
     const QAbstractTextDocumentLayout *layout = document.documentLayout();
-    for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
+    QTextBlock block = document.begin();
+    if (!area.isNull()) {
+        // Paragraphs stand from top to bottom in document order (the cells
+        // of a table row side by side): start with the first one that
+        // reaches into the area.
+        const int at = layout->hitTest(area.topLeft(), Qt::FuzzyHit);
+        if (at >= 0)
+            block = document.findBlock(at);
+        while (
+            block.previous().isValid() && layout->blockBoundingRect(block.previous()).bottom() >= area.top())
+            block = block.previous();
+    }
+    for (; block.isValid(); block = block.next()) {
+        if (!area.isNull() && layout->blockBoundingRect(block).top() > area.bottom())
+            break;
         if (!startsPage(block.blockFormat()))
             continue;
         const QRectF rect = layout->blockBoundingRect(block);
-        lines.append(QLineF(rect.left(), rect.top(), rect.right(), rect.top()));
+        if (area.isNull() || rect.top() >= area.top())
+            lines.append(QLineF(rect.left(), rect.top(), rect.right(), rect.top()));
     }
     return lines;
 }

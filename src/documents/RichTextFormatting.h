@@ -146,8 +146,10 @@ void InsertPageBreak(QTextCursor &cursor);
 
 // Where an editor marks the page breaks: one line across the top of every
 // paragraph that begins a new page, as wide as the paragraph, in document
-// coordinates from the document's layout.
-QList<QLineF> PageBreakMarkerLines(const QTextDocument &document);
+// coordinates from the document's layout. With an area (document
+// coordinates), only the paragraphs whose top lies in it are looked at, so
+// painting a long note does not walk all of it.
+QList<QLineF> PageBreakMarkerLines(const QTextDocument &document, const QRectF &area = QRectF());
 
 // After the paragraph at position `from` was split into paragraphs up to
 // the caret's (a paragraph break typed, lines of text inserted), the parts

@@ -61,14 +61,17 @@ void NoteTextEdit::paintEvent(QPaintEvent *event)
 
 void NoteTextEdit::paintPageBreakMarkers(const QRect &area)
 {
-    const QList<QLineF> lines = PageBreakMarkerLines(*document());
-    m_markersShown = !lines.isEmpty();
-    if (lines.isEmpty())
-        return;
     // The document's coordinates as QTextEdit paints them.
     const int x = isRightToLeft() ? horizontalScrollBar()->maximum() - horizontalScrollBar()->value()
                                   : horizontalScrollBar()->value();
     const int y = verticalScrollBar()->value();
+    // Only what the viewport shows is looked at (this runs at every caret
+    // blink), and a line below it whose hint reaches up into it.
+    const QRect shown = viewport()->rect().translated(x, y).adjusted(0, 0, 0, fontMetrics().height());
+    const QList<QLineF> lines = PageBreakMarkerLines(*document(), QRectF(shown));
+    m_markersShown = !lines.isEmpty();
+    if (lines.isEmpty())
+        return;
     QPainter painter(viewport());
     painter.setClipRect(area);
     painter.translate(-x, -y);

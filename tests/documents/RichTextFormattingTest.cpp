@@ -328,6 +328,16 @@ TEST_F(RichTextFormattingTest, pageBreakMarkersStandAtTheTopOfEveryParagraphThat
     EXPECT_GT(lines[1].y1(), lines[0].y1());
     EXPECT_GT(lines[0].length(), lines[2].length()) << "a cell's marker spans the cell only";
 
+    // Within an area only the markers whose paragraph begins in it.
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        const QList<QLineF> inArea = PageBreakMarkerLines(m_doc, QRectF(0, lines[i].y1() - 1, 400, 2));
+        ASSERT_EQ(inArea.size(), 1);
+        EXPECT_EQ(inArea[0], lines[i]);
+    }
+    EXPECT_EQ(PageBreakMarkerLines(m_doc, QRectF(0, lines[0].y1() - 1, 400, lines[2].y1() + 2)), lines);
+    EXPECT_TRUE(PageBreakMarkerLines(m_doc, QRectF(0, lines[2].y1() + 50, 400, 100)).isEmpty());
+
     // The markers follow the layout.
     const double before = lines[1].length();
     m_doc.setTextWidth(200);

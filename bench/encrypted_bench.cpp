@@ -4,7 +4,7 @@
 //
 //   encrypted_bench [note size in KB] [saves]   (default 200 KB, 20 saves)
 
-#include "documents/EncryptedNote.h"
+#include "documents/crypto/EncryptedNote.h"
 
 #include <QElapsedTimer>
 #include <QRandomGenerator>

@@ -6,7 +6,7 @@
 //   notes_bench [--keep folder]      10,000 notes in 1,000 folders
 
 #include "core/MessageBox.h"
-#include "documents/NoteKind.h"
+#include "documents/notefile/NoteKind.h"
 #include "notes/FolderIndex.h"
 #include "notes/NoteTree.h"
 #include "notes/NoteTreeModel.h"

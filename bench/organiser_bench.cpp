@@ -19,10 +19,10 @@
 
 #include "core/Clock.h"
 #include "core/MessageBox.h"
-#include "organiser/TAdrList.h"
-#include "organiser/TAlarmList.h"
-#include "organiser/TPlanner.h"
-#include "organiser/TTodoList.h"
+#include "organiser/contacts/TAdrList.h"
+#include "organiser/alarms/TAlarmList.h"
+#include "organiser/calendar/TPlanner.h"
+#include "organiser/todo/TTodoList.h"
 
 #include <QCoreApplication>
 #include <QDir>

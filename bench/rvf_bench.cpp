@@ -4,8 +4,8 @@
 //
 //   rvf_bench [notes]      (default 10000 generated notes)
 
-#include "../tests/documents/RandomDocument.h"
-#include "documents/Rvf.h"
+#include "../tests/support/RandomDocument.h"
+#include "documents/rvf/Rvf.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QDir>

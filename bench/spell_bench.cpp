@@ -9,8 +9,8 @@
 //
 // Needs the en_US Hunspell dictionary of /usr/share/hunspell.
 
-#include "ui/SpellHighlighter.h"
-#include "utilities/SpellChecker.h"
+#include "ui/spelling/SpellHighlighter.h"
+#include "utilities/spelling/SpellChecker.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>

@@ -3,7 +3,7 @@
 // The result is committed under resources/templates/examples; a test checks
 // it still matches its source.
 
-#include "documents/Rvf.h"
+#include "documents/rvf/Rvf.h"
 
 #include <QFile>
 #include <QGuiApplication>

@@ -3,8 +3,8 @@
 #include "platform/Restart.h"
 #include "platform/ShutdownSignals.h"
 #include "platform/SingleInstance.h"
-#include "ui/TfrmMain.h"
-#include "ui/WidgetPrompter.h"
+#include "ui/shell/TfrmMain.h"
+#include "ui/widgets/WidgetPrompter.h"
 
 #include <QApplication>
 #include <QSessionManager>

@@ -4,7 +4,7 @@
 #include "core/Profiling.h"
 #include "core/Settings.h"
 #include "core/XmlDocument.h"
-#include "documents/NoteKind.h"
+#include "documents/notefile/NoteKind.h"
 #include "notes/NoteTree.h"
 #include "notes/NoteTreeModel.h"
 

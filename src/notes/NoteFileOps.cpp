@@ -1,7 +1,7 @@
 #include "notes/NoteFileOps.h"
 
 #include "core/Clock.h"
-#include "documents/NoteFile.h"
+#include "documents/notefile/NoteFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -5,10 +5,10 @@
 #include "core/MessageBox.h"
 #include "core/Profiling.h"
 #include "core/TextCodec.h"
-#include "documents/EncryptedNote.h"
-#include "documents/NoteKind.h"
-#include "documents/Rtf.h"
-#include "documents/Rvf.h"
+#include "documents/crypto/EncryptedNote.h"
+#include "documents/notefile/NoteKind.h"
+#include "documents/rtf/Rtf.h"
+#include "documents/rvf/Rvf.h"
 #include "notes/NoteTreeModel.h"
 
 #include <QDirIterator>

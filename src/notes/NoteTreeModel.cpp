@@ -1,7 +1,7 @@
 #include "notes/NoteTreeModel.h"
 
 #include "core/ColorValue.h"
-#include "documents/NoteKind.h"
+#include "documents/notefile/NoteKind.h"
 #include "notes/NoteTree.h"
 
 #include <QMimeData>

@@ -3,7 +3,7 @@
 // writes must read back and write again byte for byte.
 #include "FuzzCheck.h"
 #include "core/TextCodec.h"
-#include "organiser/TAlarmList.h"
+#include "organiser/alarms/TAlarmList.h"
 
 #include <QRegularExpression>
 #include <cmath>

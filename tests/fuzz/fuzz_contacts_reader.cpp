@@ -2,7 +2,7 @@
 // the address book empty, and what was loaded is written, read and written
 // again to the same bytes.
 #include "FuzzCheck.h"
-#include "organiser/TAdrList.h"
+#include "organiser/contacts/TAdrList.h"
 
 #include <cstddef>
 #include <cstdint>

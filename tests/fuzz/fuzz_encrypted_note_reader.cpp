@@ -8,10 +8,10 @@
 // exercises the refusal itself. Finally the bytes are encrypted as a note
 // (versions 2 and 3), read back, and one changed byte is never accepted.
 
-#include "../documents/EncryptedNoteTestWriter.h"
+#include "../documents/crypto/EncryptedNoteTestWriter.h"
 #include "FuzzCheck.h"
 #include "core/Crc32.h"
-#include "documents/EncryptedNote.h"
+#include "documents/crypto/EncryptedNote.h"
 
 #include <QByteArray>
 #include <QString>

@@ -4,7 +4,7 @@
 // the chosen file no ampersand that could act as an accelerator marker.
 
 #include "FuzzCheck.h"
-#include "utilities/Translation.h"
+#include "utilities/translation/Translation.h"
 
 #include <QByteArray>
 #include <QSet>

@@ -2,7 +2,7 @@
 // the calendar empty, and what was loaded is written, read and written again
 // to the same bytes.
 #include "FuzzCheck.h"
-#include "organiser/TPlanner.h"
+#include "organiser/calendar/TPlanner.h"
 
 #include <cstddef>
 #include <cstdint>

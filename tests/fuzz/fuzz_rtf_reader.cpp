@@ -5,7 +5,7 @@
 // every document the reader can produce).
 
 #include "FuzzCheck.h"
-#include "documents/Rtf.h"
+#include "documents/rtf/Rtf.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

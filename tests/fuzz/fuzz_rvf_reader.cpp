@@ -8,8 +8,8 @@
 // having to keep section lengths and checksums right.
 
 #include "FuzzCheck.h"
-#include "documents/Rvf.h"
-#include "documents/RvfContainer.h"
+#include "documents/rvf/Rvf.h"
+#include "documents/rvf/RvfContainer.h"
 
 #include <QByteArray>
 #include <QGuiApplication>

@@ -2,7 +2,7 @@
 // damaged-file recovery, keep the list's rules, and what it writes must read
 // back and write again byte for byte.
 #include "FuzzCheck.h"
-#include "organiser/TTodoList.h"
+#include "organiser/todo/TTodoList.h"
 
 #include <QCollator>
 #include <QSet>

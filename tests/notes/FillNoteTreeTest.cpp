@@ -1,6 +1,6 @@
 #include "NoteTreeTestSupport.h"
-#include "documents/EncryptedNote.h"
-#include "documents/Rvf.h"
+#include "documents/crypto/EncryptedNote.h"
+#include "documents/rvf/Rvf.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
 

@@ -2,7 +2,7 @@
 
 #include "FailingNoteFiles.h"
 #include "NoteTreeTestSupport.h"
-#include "documents/NoteFile.h"
+#include "documents/notefile/NoteFile.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "documents/NoteKind.h"
+#include "documents/notefile/NoteKind.h"
 #include "notes/NoteTree.h"
 #include "notes/NoteTreeModel.h"
 #include "support/TestFiles.h"

@@ -1,6 +1,6 @@
 #include "notes/RNoteData.h"
 
-#include "documents/NoteKind.h"
+#include "documents/notefile/NoteKind.h"
 
 #include <QCollator>
 #include <algorithm>

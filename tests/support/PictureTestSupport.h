@@ -3,7 +3,7 @@
 // Pictures in documents, for tests of pasting and inserting. Tests that use
 // it link the documents library.
 
-#include "documents/DocumentInsert.h"
+#include "documents/richtext/DocumentInsert.h"
 
 #include <QColor>
 #include <QImage>

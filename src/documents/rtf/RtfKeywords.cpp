@@ -1,0 +1,312 @@
+#include "documents/rtf/RtfKeywords.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QTextCharFormat>
+#include <QTextFrameFormat>
+
+namespace ov::rtf {
+
+namespace {
+
+struct Entry
+{
+    const char *word;
+    Kw kw;
+    int arg = 0;
+};
+
+constexpr int kDotted = QTextFrameFormat::BorderStyle_Dotted;
+constexpr int kDashed = QTextFrameFormat::BorderStyle_Dashed;
+constexpr int kSolid = QTextFrameFormat::BorderStyle_Solid;
+constexpr int kDouble = QTextFrameFormat::BorderStyle_Double;
+
+const Entry kEntries[] = {
+    { "rtf", Kw::Rtf },
+    { "fonttbl", Kw::FontTable },
+    { "colortbl", Kw::ColorTable },
+    { "listtable", Kw::ListTable },
+    { "listoverridetable", Kw::ListOverrideTable },
+    { "list", Kw::List },
+    { "listlevel", Kw::ListLevel },
+    { "leveltext", Kw::LevelText },
+    { "listoverride", Kw::ListOverride },
+    { "pict", Kw::Pict },
+    { "field", Kw::Field },
+    { "fldinst", Kw::FldInst },
+    { "fldrslt", Kw::FldRslt },
+    { "bkmkstart", Kw::BkmkStart },
+    { "bkmkend", Kw::BkmkEnd },
+    { "pn", Kw::Pn },
+    { "pntxtb", Kw::PnTxtB },
+    { "pntxta", Kw::PnTxtA },
+    { "info", Kw::Info },
+    { "title", Kw::Title },
+    { "shp", Kw::Shp },
+    { "shpinst", Kw::ShpInst },
+    { "shppict", Kw::ShpPict },
+    { "object", Kw::Object },
+    { "result", Kw::Result },
+    { "upr", Kw::Upr },
+    { "ud", Kw::Ud },
+    { "nesttableprops", Kw::NestTableProps },
+    { "defchp", Kw::DefChp },
+
+    // Destinations without \* whose text is not part of the document body:
+    // style definitions, headers and footers, footnotes, the number text of
+    // list items (the document's own numbering replaces it), the metafile
+    // copies of pictures, and the like.
+    { "stylesheet", Kw::SkipDestination },
+    { "header", Kw::SkipDestination },
+    { "headerl", Kw::SkipDestination },
+    { "headerr", Kw::SkipDestination },
+    { "headerf", Kw::SkipDestination },
+    { "footer", Kw::SkipDestination },
+    { "footerl", Kw::SkipDestination },
+    { "footerr", Kw::SkipDestination },
+    { "footerf", Kw::SkipDestination },
+    { "footnote", Kw::SkipDestination },
+    { "annotation", Kw::SkipDestination },
+    { "pntext", Kw::SkipDestination },
+    { "listtext", Kw::SkipDestination },
+    { "nonshppict", Kw::SkipDestination },
+    { "shprslt", Kw::SkipDestination },
+    { "objdata", Kw::SkipDestination },
+    { "nonesttables", Kw::SkipDestination },
+    { "pnseclvl", Kw::SkipDestination },
+    { "xe", Kw::SkipDestination },
+    { "tc", Kw::SkipDestination },
+    { "txe", Kw::SkipDestination },
+    { "ftnsep", Kw::SkipDestination },
+    { "ftnsepc", Kw::SkipDestination },
+    { "ftncn", Kw::SkipDestination },
+    { "aftnsep", Kw::SkipDestination },
+    { "aftnsepc", Kw::SkipDestination },
+    { "aftncn", Kw::SkipDestination },
+    { "template", Kw::SkipDestination },
+    { "background", Kw::SkipDestination },
+    { "listname", Kw::SkipDestination },
+    { "levelnumbers", Kw::SkipDestination },
+    { "lfolevel", Kw::SkipDestination },
+    { "do", Kw::SkipDestination },
+    { "atnid", Kw::SkipDestination },
+    { "atnauthor", Kw::SkipDestination },
+    { "comment", Kw::SkipDestination },
+    { "private", Kw::SkipDestination },
+    { "fldtype", Kw::SkipDestination },
+    { "revtbl", Kw::SkipDestination },
+    { "rsidtbl", Kw::SkipDestination },
+    { "filetbl", Kw::SkipDestination },
+    { "picprop", Kw::SkipDestination },
+
+    { "ansi", Kw::Ansi },
+    { "mac", Kw::Mac },
+    { "pc", Kw::Pc },
+    { "pca", Kw::Pca },
+    { "ansicpg", Kw::AnsiCpg },
+    { "deff", Kw::Deff },
+    { "uc", Kw::Uc },
+    { "u", Kw::U },
+    { "bin", Kw::Bin },
+
+    { "f", Kw::F },
+    { "fcharset", Kw::FCharset },
+    { "cpg", Kw::Cpg },
+    { "red", Kw::Red },
+    { "green", Kw::Green },
+    { "blue", Kw::Blue },
+
+    { "plain", Kw::Plain },
+    { "fs", Kw::Fs },
+    { "b", Kw::B },
+    { "i", Kw::I },
+    { "ul", Kw::Ul, QTextCharFormat::SingleUnderline },
+    { "uldb", Kw::Ul, QTextCharFormat::SingleUnderline },
+    { "ulw", Kw::Ul, QTextCharFormat::SingleUnderline },
+    { "ulth", Kw::Ul, QTextCharFormat::SingleUnderline },
+    { "ulnone", Kw::UlNone },
+    { "uld", Kw::Ul, QTextCharFormat::DotLine },
+    { "ulthd", Kw::Ul, QTextCharFormat::DotLine },
+    { "uldash", Kw::Ul, QTextCharFormat::DashUnderline },
+    { "ulthdash", Kw::Ul, QTextCharFormat::DashUnderline },
+    { "ulldash", Kw::Ul, QTextCharFormat::DashUnderline },
+    { "ulthldash", Kw::Ul, QTextCharFormat::DashUnderline },
+    { "uldashd", Kw::Ul, QTextCharFormat::DashDotLine },
+    { "ulthdashd", Kw::Ul, QTextCharFormat::DashDotLine },
+    { "uldashdd", Kw::Ul, QTextCharFormat::DashDotDotLine },
+    { "ulthdashdd", Kw::Ul, QTextCharFormat::DashDotDotLine },
+    { "ulwave", Kw::Ul, QTextCharFormat::WaveUnderline },
+    { "ulhwave", Kw::Ul, QTextCharFormat::WaveUnderline },
+    { "ululdbwave", Kw::Ul, QTextCharFormat::WaveUnderline },
+    { "strike", Kw::Strike },
+    { "striked", Kw::StrikeD },
+    { "cf", Kw::Cf },
+    { "cb", Kw::Cb },
+    { "chcbpat", Kw::ChCbPat },
+    { "highlight", Kw::Highlight },
+    { "super", Kw::Super },
+    { "sub", Kw::Sub },
+    { "nosupersub", Kw::NoSuperSub },
+    { "v", Kw::V },
+
+    { "par", Kw::Par },
+    { "sect", Kw::Sect },
+    { "line", Kw::Line },
+    { "tab", Kw::Tab },
+    { "emdash", Kw::EmDash },
+    { "endash", Kw::EnDash },
+    { "emspace", Kw::EmSpace },
+    { "enspace", Kw::EnSpace },
+    { "qmspace", Kw::QmSpace },
+    { "bullet", Kw::Bullet },
+    { "lquote", Kw::LQuote },
+    { "rquote", Kw::RQuote },
+    { "ldblquote", Kw::LDblQuote },
+    { "rdblquote", Kw::RDblQuote },
+    { "zwj", Kw::Zwj },
+    { "zwnj", Kw::Zwnj },
+    { "ltrmark", Kw::LtrMark },
+    { "rtlmark", Kw::RtlMark },
+
+    { "pard", Kw::Pard },
+    { "ql", Kw::Ql },
+    { "qr", Kw::Qr },
+    { "qc", Kw::Qc },
+    { "qj", Kw::Qj },
+    { "qd", Kw::Qj },
+    { "li", Kw::Li },
+    { "ri", Kw::Ri },
+    { "fi", Kw::Fi },
+    { "sb", Kw::Sb },
+    { "sa", Kw::Sa },
+    { "sl", Kw::Sl },
+    { "slmult", Kw::SlMult },
+    { "keep", Kw::Keep },
+    { "pagebb", Kw::PageBb },
+    { "outlinelevel", Kw::OutlineLevel },
+    { "cbpat", Kw::CbPat },
+    { "brdrt", Kw::BrdrT },
+    { "brdrb", Kw::BrdrB },
+    { "brdrl", Kw::BrdrL },
+    { "brdrr", Kw::BrdrR },
+    { "box", Kw::Box },
+    { "brdrs", Kw::BrdrStyle, kSolid },
+    { "brdrth", Kw::BrdrStyle, kSolid },
+    { "brdrsh", Kw::BrdrStyle, kSolid },
+    { "brdrhair", Kw::BrdrStyle, kSolid },
+    { "brdrwavy", Kw::BrdrStyle, kSolid },
+    { "brdrdb", Kw::BrdrStyle, kDouble },
+    { "brdrtriple", Kw::BrdrStyle, kDouble },
+    { "brdrdot", Kw::BrdrStyle, kDotted },
+    { "brdrdash", Kw::BrdrStyle, kDashed },
+    { "brdrdashsm", Kw::BrdrStyle, kDashed },
+    { "brdrdashd", Kw::BrdrStyle, QTextFrameFormat::BorderStyle_DotDash },
+    { "brdrdashdd", Kw::BrdrStyle, QTextFrameFormat::BorderStyle_DotDotDash },
+    { "brdrengrave", Kw::BrdrStyle, QTextFrameFormat::BorderStyle_Groove },
+    { "brdremboss", Kw::BrdrStyle, QTextFrameFormat::BorderStyle_Ridge },
+    { "brdrinset", Kw::BrdrStyle, QTextFrameFormat::BorderStyle_Inset },
+    { "brdroutset", Kw::BrdrStyle, QTextFrameFormat::BorderStyle_Outset },
+    { "brdrnone", Kw::BrdrNone },
+    { "brdrnil", Kw::BrdrNone },
+    { "brdrw", Kw::BrdrW },
+    { "brdrcf", Kw::BrdrCf },
+    { "tx", Kw::Tx },
+    { "tb", Kw::Tb },
+    { "tqr", Kw::Tqr },
+    { "tqc", Kw::Tqc },
+    { "tqdec", Kw::Tqdec },
+    { "intbl", Kw::InTbl },
+    { "itap", Kw::Itap },
+    { "ls", Kw::Ls },
+    { "ilvl", Kw::Ilvl },
+
+    { "cell", Kw::Cell },
+    { "nestcell", Kw::NestCell },
+    { "row", Kw::Row },
+    { "nestrow", Kw::NestRow },
+    { "trowd", Kw::Trowd },
+    { "cellx", Kw::Cellx },
+    { "clmgf", Kw::ClMgf },
+    { "clmrg", Kw::ClMrg },
+    { "clvmgf", Kw::ClVmgf },
+    { "clvmrg", Kw::ClVmrg },
+    { "clcbpat", Kw::ClCbPat },
+    { "clvertalt", Kw::ClVertAlT },
+    { "clvertalc", Kw::ClVertAlC },
+    { "clvertalb", Kw::ClVertAlB },
+    { "clpadl", Kw::ClPadL },
+    { "clpadt", Kw::ClPadT },
+    { "clpadr", Kw::ClPadR },
+    { "clpadb", Kw::ClPadB },
+    { "clftsWidth", Kw::ClFtsWidth },
+    { "clwWidth", Kw::ClWWidth },
+    { "clbrdrt", Kw::ClBrdrT },
+    { "clbrdrl", Kw::ClBrdrL },
+    { "clbrdrb", Kw::ClBrdrB },
+    { "clbrdrr", Kw::ClBrdrR },
+    { "trleft", Kw::TrLeft },
+    { "trhdr", Kw::TrHdr },
+    { "trql", Kw::TrQl },
+    { "trqr", Kw::TrQr },
+    { "trqc", Kw::TrQc },
+    { "trbrdrt", Kw::TrBrdr },
+    { "trbrdrl", Kw::TrBrdr },
+    { "trbrdrb", Kw::TrBrdr },
+    { "trbrdrr", Kw::TrBrdr },
+    { "trbrdrh", Kw::TrBrdr },
+    { "trbrdrv", Kw::TrBrdr },
+    { "trpaddl", Kw::TrPaddL },
+    { "trspdl", Kw::TrSpdL },
+    { "trcbpat", Kw::TrCbPat },
+    { "trftsWidth", Kw::TrFtsWidth },
+    { "trwWidth", Kw::TrWWidth },
+
+    { "picwgoal", Kw::PicWGoal },
+    { "pichgoal", Kw::PicHGoal },
+    { "picscalex", Kw::PicScaleX },
+    { "picscaley", Kw::PicScaleY },
+    { "pngblip", Kw::PngBlip },
+    { "jpegblip", Kw::JpegBlip },
+    { "emfblip", Kw::OtherBlip },
+    { "wmetafile", Kw::OtherBlip },
+    { "dibitmap", Kw::OtherBlip },
+    { "wbitmap", Kw::OtherBlip },
+    { "macpict", Kw::OtherBlip },
+    { "pmmetafile", Kw::OtherBlip },
+
+    { "listid", Kw::ListId },
+    { "levelnfc", Kw::LevelNfc },
+    { "levelnfcn", Kw::LevelNfc },
+    { "pnlvlblt", Kw::PnLvlBlt },
+    { "pnlvlbody", Kw::PnLvlBody },
+    { "pnlvlcont", Kw::PnLvlCont },
+    { "pnlvl", Kw::PnLvl },
+    { "pndec", Kw::PnDec },
+    { "pnucltr", Kw::PnUcLtr },
+    { "pnlcltr", Kw::PnLcLtr },
+    { "pnucrm", Kw::PnUcRm },
+    { "pnlcrm", Kw::PnLcRm },
+};
+
+const QHash<QByteArray, KwInfo> &Table()
+{
+    static const QHash<QByteArray, KwInfo> table = [] {
+        QHash<QByteArray, KwInfo> t;
+        for (const Entry &e : kEntries)
+            t.insert(QByteArray(e.word), KwInfo { e.kw, e.arg });
+        return t;
+    }();
+    return table;
+}
+
+} // namespace
+
+KwInfo LookUpKeyword(QByteArrayView word)
+{
+    // Control words are case-sensitive.
+    const auto &table = Table();
+    const auto it = table.constFind(QByteArray::fromRawData(word.data(), word.size()));
+    return it == table.cend() ? KwInfo() : *it;
+}
+
+} // namespace ov::rtf

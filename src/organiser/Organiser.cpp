@@ -1,1 +1,0 @@
-#include "organiser/Organiser.h"

@@ -1,0 +1,1 @@
+#include "organiser/store/Organiser.h"

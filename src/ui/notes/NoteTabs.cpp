@@ -1,0 +1,644 @@
+#include "ui/notes/NoteTabs.h"
+
+#include "core/BusyCursor.h"
+#include "core/MessageBox.h"
+#include "core/Settings.h"
+#include "documents/notefile/NoteFile.h"
+#include "notes/NoteLocations.h"
+#include "notes/NoteTabRules.h"
+#include "ui/notes/TMyNote.h"
+#include "utilities/translation/Translation.h"
+
+#include <QBoxLayout>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QFileInfo>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QToolButton>
+
+namespace ov {
+
+namespace {
+
+inline constexpr char kNoRoomMessage[] = "Not enough space to insert new tabs";
+// Qt draws the tabs of a row side by side; they do not overlap.
+inline constexpr int kRowOverlap = 0;
+
+// A tab row whose tabs all have one width, set from outside.
+class OvTabBar : public QTabBar
+{
+public:
+    explicit OvTabBar(QWidget *parent)
+        : QTabBar(parent)
+    {
+        setElideMode(Qt::ElideRight);
+        setExpanding(false);
+    }
+
+    void setFixedTabWidth(int width)
+    {
+        if (width == m_width)
+            return;
+        m_width = width;
+        // Setting the elide mode again makes the row lay its tabs out anew
+        // with the new hints.
+        setElideMode(elideMode());
+        updateGeometry();
+    }
+
+protected:
+    QSize tabSizeHint(int index) const override
+    {
+        QSize size = QTabBar::tabSizeHint(index);
+        if (m_width > 0)
+            size.setWidth(m_width);
+        return size;
+    }
+    QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
+
+private:
+    int m_width = 0;
+};
+
+class OvPageControl : public QTabWidget
+{
+public:
+    explicit OvPageControl(QWidget *parent)
+        : QTabWidget(parent)
+        , m_bar(new OvTabBar(this))
+    {
+        setTabBar(m_bar);
+    }
+    OvTabBar *ovTabBar() const { return m_bar; }
+
+private:
+    OvTabBar *m_bar;
+};
+
+// The tab row as reopening a tab file sees it.
+class NoteTabsHost : public TabHost
+{
+public:
+    NoteTabsHost(NoteTabs &tabs, const std::function<bool(const QString &)> &selectEntry)
+        : m_tabs(tabs)
+        , m_selectEntry(selectEntry)
+    { }
+
+    bool fileExists(const QString &path) const override { return QFileInfo(path).isFile(); }
+    bool isOpenInTab(const QString &path) const override { return m_tabs.indexOfFile(path) >= 0; }
+    int tabCount() const override { return m_tabs.count(); }
+    bool newTab() override
+    {
+        // The user hears once that the row is full, not once per file.
+        if (m_rowFull)
+            return false;
+        m_rowFull = m_tabs.newTab() == nullptr;
+        return !m_rowFull;
+    }
+    bool openFileInActiveTab(const QString &path) override { return m_tabs.openFileInActiveTab(path); }
+    // Reopening "tabs.grp" after minimising meets both: a locked tab, and a
+    // note whose save failed (replacing it would fail once per file).
+    bool activeTabKeepsItsNote() const override
+    {
+        const TMyNote *active = m_tabs.activeNote();
+        return active && !active->fileName().isEmpty() && (active->tabLocked() || active->IsModified());
+    }
+    void closeActiveTab() override { m_tabs.closeTab(m_tabs.activeIndex()); }
+    void lockActiveTab() override { m_tabs.setTabLocked(m_tabs.activeIndex(), true); }
+    bool activateTabOf(const QString &path) override { return m_tabs.activateTabOf(path); }
+    void selectEntryOfPath(const QString &path) override
+    {
+        if (m_selectEntry)
+            m_selectEntry(path);
+    }
+
+private:
+    NoteTabs &m_tabs;
+    const std::function<bool(const QString &)> &m_selectEntry;
+    bool m_rowFull = false;
+};
+
+} // namespace
+
+NoteTabs::NoteTabs(QWidget *page, QObject *parent)
+    : QObject(parent)
+{
+    auto *control = new OvPageControl(page);
+    m_tabs = control;
+    m_tabs->setObjectName(QStringLiteral("OvPageControl1"));
+    m_tabs->setDocumentMode(true);
+    m_tabs->tabBar()->setObjectName(QStringLiteral("OvPageControl1TabBar"));
+    auto *layout = qobject_cast<QBoxLayout *>(page->layout());
+    if (!layout) {
+        layout = new QVBoxLayout(page);
+        layout->setContentsMargins(0, 0, 0, 0);
+    }
+    layout->addWidget(m_tabs);
+    connect(m_tabs, &QTabWidget::currentChanged, this, &NoteTabs::tabChanged);
+    // The row recomputes its tab width whenever the control's width changes.
+    m_tabs->installEventFilter(this);
+    QTabBar *bar = m_tabs->tabBar();
+    bar->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(bar, &QWidget::customContextMenuRequested, this,
+        [this, bar](const QPoint &pos) { emit tabMenuRequested(bar->tabAt(pos), bar->mapToGlobal(pos)); });
+    updateTabWidths();
+}
+
+NoteTabs::~NoteTabs()
+{
+    if (m_tabs)
+        freeTabs();
+}
+
+bool NoteTabs::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_tabs && event->type() == QEvent::Resize)
+        updateTabWidths();
+    return QObject::eventFilter(watched, event);
+}
+
+QTabWidget *NoteTabs::pageControl() const
+{
+    return m_tabs;
+}
+
+int NoteTabs::count() const
+{
+    return m_tabs ? m_tabs->count() : 0;
+}
+
+TMyNote *NoteTabs::noteAt(int index) const
+{
+    QWidget *page = m_tabs ? m_tabs->widget(index) : nullptr;
+    return page ? page->findChild<TMyNote *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+TMyNote *NoteTabs::activeNote() const
+{
+    return m_tabs ? noteAt(m_tabs->currentIndex()) : nullptr;
+}
+
+int NoteTabs::activeIndex() const
+{
+    return m_tabs ? m_tabs->currentIndex() : -1;
+}
+
+void NoteTabs::setActiveIndex(int index)
+{
+    if (index < 0 || index >= count())
+        return;
+    ++m_suppressChange;
+    m_tabs->setCurrentIndex(index);
+    --m_suppressChange;
+    tabChanged();
+}
+
+int NoteTabs::indexOfFile(const QString &path) const
+{
+    for (int i = 0; i < count(); ++i) {
+        const TMyNote *note = noteAt(i);
+        if (note && SameFilePath(note->fileName(), path))
+            return i;
+    }
+    return -1;
+}
+
+int NoteTabs::indexOfNote(const TMyNote *note) const
+{
+    for (int i = 0; i < count(); ++i) {
+        if (noteAt(i) == note)
+            return i;
+    }
+    return -1;
+}
+
+// --- creating and closing tabs -----------------------------------------------
+
+TMyNote *NoteTabs::addTab()
+{
+    auto *page = new QWidget;
+    page->setObjectName(QStringLiteral("TabSheet%1").arg(++m_sheets));
+    auto *layout = new QVBoxLayout(page);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    ++m_suppressChange;
+    m_tabs->addTab(page, QString());
+    --m_suppressChange;
+    auto *note = new TMyNote(page);
+    note->setRulerWanted(m_rulerWanted);
+    note->setStartupCompleted(m_startupCompleted);
+    note->setWordWrap(m_wordWrap);
+    connect(note, &TMyNote::modificationChanged, this, &NoteTabs::activeNoteChanged);
+    connect(note, &TMyNote::readOnlyChanged, this, &NoteTabs::activeNoteChanged);
+    connect(note, &TMyNote::tabDisplayChanged, this, [this, note] {
+        updateTabOf(note);
+        emit activeNoteChanged();
+    });
+    updateTabOf(note);
+    return note;
+}
+
+TMyNote *NoteTabs::createFirstTab()
+{
+    if (count() > 0)
+        return noteAt(0);
+    TMyNote *note = addTab();
+    updateTabWidths();
+    tabChanged();
+    return note;
+}
+
+TMyNote *NoteTabs::newTab()
+{
+    updateTabWidths();
+    if (!RoomForNewTab(count(), m_tabWidth, m_tabs->logicalDpiY())) {
+        ShowMessage(MessageKind::Information, QString::fromLatin1(kNoRoomMessage));
+        return nullptr;
+    }
+    // The row switches to the new tab before its note is complete; the
+    // handling runs once the note is there.
+    ++m_suppressChange;
+    TMyNote *note = addTab();
+    m_tabs->setCurrentIndex(count() - 1);
+    --m_suppressChange;
+    updateTabWidths();
+    tabChanged();
+    return note;
+}
+
+bool NoteTabs::saveNote(TMyNote *note)
+{
+    if (!note || note->fileName().isEmpty() || !note->IsModified())
+        return true;
+    note->Save();
+    return !note->IsModified();
+}
+
+void NoteTabs::removeTabAt(int index)
+{
+    QWidget *page = m_tabs->widget(index);
+    m_tabs->removeTab(index);
+    delete page; // the note, its editors and its lock go with the page
+}
+
+bool NoteTabs::closeTab(int index)
+{
+    if (count() < 2 || index < 0 || index >= count())
+        return false;
+    TMyNote *note = noteAt(index);
+    if (note->tabLocked() || m_opening.contains(note))
+        return false;
+    // Changes that could not be written stay open rather than vanish.
+    if (!saveNote(note))
+        return false;
+    const bool wasActive = index == activeIndex();
+    ++m_suppressChange;
+    if (wasActive)
+        m_tabs->setCurrentIndex(index == 0 ? 1 : index - 1);
+    note->CloseNote();
+    removeTabAt(index);
+    --m_suppressChange;
+    updateTabWidths();
+    tabChanged();
+    return true;
+}
+
+void NoteTabs::closeActiveTabLater()
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            closeTab(activeIndex());
+            if (m_tabs)
+                m_tabs->tabBar()->update();
+        },
+        Qt::QueuedConnection);
+}
+
+void NoteTabs::closeAllTabs()
+{
+    const BusyCursorGuard busy;
+    ++m_suppressChange;
+    for (int i = count() - 1; i >= 1; --i)
+        closeTab(i);
+    if (count() > 1)
+        closeTab(0);
+    --m_suppressChange;
+    updateTabWidths();
+    tabChanged();
+}
+
+// --- opening notes ---------------------------------------------------------------
+
+bool NoteTabs::activateTabOf(const QString &path)
+{
+    const int index = indexOfFile(path);
+    if (index < 0)
+        return false;
+    setActiveIndex(index);
+    return true;
+}
+
+bool NoteTabs::openFileInActiveTab(const QString &path)
+{
+    TMyNote *note = activeNote();
+    if (!note)
+        note = createFirstTab();
+    if (!QFileInfo(path).isFile()) {
+        // Unsaved changes of the note shown are kept when they cannot be
+        // written.
+        if (saveNote(note))
+            note->CloseNote();
+        ShowMessage(MessageKind::Information, GetText(2225));
+        tabChanged();
+        return false;
+    }
+    if (activateTabOf(path))
+        return true;
+    if (!saveNote(note)) {
+        tabChanged();
+        return false;
+    }
+    bool opened = false;
+    {
+        const BusyCursorGuard busy;
+        // Opening may ask questions, under which other work runs (the window
+        // minimised closes encrypted notes): this tab stays meanwhile.
+        m_opening.append(note);
+        // Loading makes the note writable or read-only as the new file is;
+        // a file the tab cannot show leaves the note as it is, a read-only
+        // one read-only.
+        opened = note->OpenFile(path);
+        note->applyAppearance(); // the ruler units
+        m_opening.removeOne(note);
+    }
+    if (opened) {
+        note->MoveCaretToStart();
+        emit noteOpened();
+    }
+    tabChanged();
+    return opened;
+}
+
+bool NoteTabs::openNote(const QString &path, bool inNewTab)
+{
+    if (const int index = indexOfFile(path); index >= 0) {
+        setActiveIndex(index);
+        TMyNote *note = noteAt(index);
+        if (!note->readOnly()) {
+            focusEditor();
+            return true;
+        }
+        // A note that was read-only because another program held it is
+        // loaded again: it may be writable now. The tab keeps its lock.
+        const bool locked = note->tabLocked();
+        note->CloseNote();
+        const bool opened = openFileInActiveTab(path);
+        if (locked)
+            setTabLocked(index, true);
+        if (opened)
+            focusEditor();
+        return opened;
+    }
+    const TMyNote *active = activeNote();
+    const bool wanted = OpenNoteWantsNewTab(
+        inNewTab, Settings().alwaysOpenNotesInNewTabs, active && !active->fileName().isEmpty());
+    bool created = false;
+    if (wanted || (active && active->tabLocked())) {
+        if (!newTab())
+            return false;
+        created = true;
+    }
+    if (!saveActive())
+        return false;
+    const bool opened = openFileInActiveTab(path);
+    if (opened)
+        focusEditor();
+    else if (created)
+        closeTab(activeIndex()); // no empty tab is left behind
+    return opened;
+}
+
+bool NoteTabs::openFile(const QString &path)
+{
+    return openFileInActiveTab(path);
+}
+
+void NoteTabs::activateNextTab(int step)
+{
+    const int n = count();
+    if (n < 1)
+        return;
+    setActiveIndex(((activeIndex() + step) % n + n) % n);
+    focusEditor();
+}
+
+// --- lock, caption, width, close button ---------------------------------------------
+
+bool NoteTabs::isTabLocked(int index) const
+{
+    const TMyNote *note = noteAt(index);
+    return note && note->tabLocked();
+}
+
+void NoteTabs::setTabLocked(int index, bool locked)
+{
+    TMyNote *note = noteAt(index);
+    if (!note)
+        return;
+    note->setTabLocked(locked);
+    updateTabOf(note);
+    updateCloseButton();
+    emit activeNoteChanged();
+}
+
+void NoteTabs::updateTabOf(TMyNote *note)
+{
+    const int index = indexOfNote(note);
+    if (index < 0)
+        return;
+    // A file name may hold "&"; it is no accelerator here.
+    m_tabs->setTabText(index, QString(note->caption()).replace(QLatin1Char('&'), QLatin1String("&&")));
+    m_tabs->setTabToolTip(index, note->hint());
+    // An empty tab shows the lock too; a clip keeps its own icon.
+    const TabIcon icon = note->tabLocked() && note->icon() != TabIcon::Clip ? TabIcon::Lock : note->icon();
+    m_tabs->setTabIcon(index, TabIconImage(icon));
+}
+
+void NoteTabs::updateTabWidths()
+{
+    if (!m_tabs)
+        return;
+    m_tabWidth = TabWidthFor(m_tabs->width(), count(), kRowOverlap, m_tabs->logicalDpiY());
+    static_cast<OvPageControl *>(m_tabs.data())->ovTabBar()->setFixedTabWidth(m_tabWidth);
+}
+
+void NoteTabs::updateCloseButton()
+{
+    if (!m_tabs)
+        return;
+    QTabBar *bar = m_tabs->tabBar();
+    const auto side = QTabBar::ButtonPosition(
+        bar->style()->styleHint(QStyle::SH_TabBar_CloseButtonPosition, nullptr, bar));
+    for (int i = 0; i < bar->count(); ++i) {
+        if (QWidget *button = bar->tabButton(i, side)) {
+            bar->setTabButton(i, side, nullptr);
+            button->deleteLater();
+        }
+    }
+    const int active = activeIndex();
+    if (count() < 2 || active < 0 || isTabLocked(active))
+        return;
+    auto *button = new QToolButton(bar);
+    button->setObjectName(QStringLiteral("pbCloseTab"));
+    button->setAutoRaise(true);
+    button->setFocusPolicy(Qt::NoFocus);
+    button->setIcon(QIcon::fromTheme(
+        QStringLiteral("window-close"), bar->style()->standardIcon(QStyle::SP_TitleBarCloseButton)));
+    const int extent = bar->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, bar);
+    button->setIconSize(QSize(extent, extent));
+    button->setFixedSize(extent + 4, extent + 4);
+    button->setToolTip(GetText(2114));
+    // The click does not close at once: the button would be freed while it
+    // is still handling its own click.
+    connect(button, &QToolButton::clicked, this, &NoteTabs::closeActiveTabLater);
+    bar->setTabButton(active, side, button);
+}
+
+void NoteTabs::tabChanged()
+{
+    if (m_suppressChange > 0)
+        return;
+    updateCloseButton();
+    emit activeTabChanged();
+    emit activeNoteChanged();
+}
+
+// --- tab files -------------------------------------------------------------------
+
+QList<OpenTab> NoteTabs::openTabs() const
+{
+    QList<OpenTab> tabs;
+    for (int i = 0; i < count(); ++i) {
+        const TMyNote *note = noteAt(i);
+        tabs.append({ note->fileName(), note->tabLocked(), note->hasPassword() });
+    }
+    return tabs;
+}
+
+bool NoteTabs::writeTabFile(const QString &path) const
+{
+    return WriteTabFile(path, openTabs(), activeIndex(), QCoreApplication::applicationFilePath());
+}
+
+bool NoteTabs::readTabFile(const QString &path, bool firstInNewTab)
+{
+    NoteTabsHost host(*this, m_selectEntry);
+    return ReadTabFile(path, firstInNewTab, QCoreApplication::applicationFilePath(), host);
+}
+
+// --- saving ----------------------------------------------------------------------
+
+bool NoteTabs::saveActive()
+{
+    return saveNote(activeNote());
+}
+
+bool NoteTabs::saveAll(bool closeEncrypted, const QStringList &closeFolders)
+{
+    bool closed = false;
+    for (int i = count() - 1; i >= 0; --i) {
+        TMyNote *note = noteAt(i);
+        if (!note || note->fileName().isEmpty())
+            continue;
+        // A note whose changes could not be written stays open: closing it
+        // would throw them away.
+        if (!saveNote(note))
+            continue;
+        // An encrypted note's text is not left open; its tab goes with it
+        // (the last tab stays, empty).
+        if (closeEncrypted && note->hasPassword()) {
+            note->CloseNote();
+            closeTab(i);
+        } else if (NoteLiesInFolders(note->fileName(), closeFolders)) {
+            note->CloseNote();
+            closeTab(i);
+            closed = true;
+        }
+    }
+    return closed;
+}
+
+QStringList NoteTabs::unsavedNotes() const
+{
+    QStringList paths;
+    for (int i = 0; i < count(); ++i) {
+        const TMyNote *note = noteAt(i);
+        if (note && !note->fileName().isEmpty() && note->IsModified())
+            paths << note->fileName();
+    }
+    return paths;
+}
+
+void NoteTabs::closeActiveNote()
+{
+    // Changes that could not be written stay open rather than vanish.
+    if (TMyNote *note = activeNote(); note && !note->IsModified())
+        note->CloseNote();
+}
+
+void NoteTabs::freeTabs()
+{
+    ++m_suppressChange;
+    while (count() > 0)
+        removeTabAt(count() - 1);
+    --m_suppressChange;
+}
+
+void NoteTabs::focusEditor()
+{
+    if (TMyNote *note = activeNote()) {
+        if (NoteView *v = note->view(note->kind()))
+            v->focusTarget()->setFocus();
+    }
+}
+
+void NoteTabs::applyAppearance()
+{
+    for (int i = 0; i < count(); ++i)
+        noteAt(i)->applyAppearance();
+}
+
+void NoteTabs::setRulerWanted(bool wanted)
+{
+    m_rulerWanted = wanted;
+    for (int i = 0; i < count(); ++i)
+        noteAt(i)->setRulerWanted(wanted);
+}
+
+void NoteTabs::setWordWrap(bool wrap)
+{
+    m_wordWrap = wrap;
+    for (int i = 0; i < count(); ++i)
+        noteAt(i)->setWordWrap(wrap);
+}
+
+void NoteTabs::setStartupCompleted(bool completed)
+{
+    m_startupCompleted = completed;
+    for (int i = 0; i < count(); ++i)
+        noteAt(i)->setStartupCompleted(completed);
+}
+
+bool NoteTabs::runCommand(NoteCommand command)
+{
+    TMyNote *note = activeNote();
+    const bool ran = note && note->runCommand(command);
+    if (ran)
+        emit activeNoteChanged();
+    return ran;
+}
+
+} // namespace ov

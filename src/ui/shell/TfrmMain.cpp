@@ -1,0 +1,495 @@
+#include "ui/shell/TfrmMain.h"
+
+#include "core/AppInfo.h"
+#include "core/MessageBox.h"
+#include "core/Settings.h"
+#include "notes/NoteTreeModel.h"
+#include "platform/GlobalHotKey.h"
+#include "platform/WorkingSet.h"
+#include "ui/calendar/CalendarModule.h"
+#include "ui/contacts/ContactsModule.h"
+#include "ui/commands/MainMenus.h"
+#include "ui/shell/MainWindowServices.h"
+#include "ui/notes/NoteTabs.h"
+#include "ui/notes/NoteTreeView.h"
+#include "ui/notes/NotesModule.h"
+#include "ui/shell/NxOutlookBar.h"
+#include "ui/shell/TdlgLanguage.h"
+#include "ui/notes/TdlgLastModifiedNotes.h"
+#include "ui/todo/TodoModule.h"
+#include "ui/shell/TrayIcon.h"
+#include "utilities/translation/Translation.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDir>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QVBoxLayout>
+#include <QWindow>
+#include <QWindowStateChangeEvent>
+
+namespace ov {
+
+namespace {
+
+QWidget *newPage(QStackedWidget *book, const QString &name)
+{
+    auto *page = new QWidget(book);
+    page->setObjectName(name);
+    book->addWidget(page);
+    return page;
+}
+
+} // namespace
+
+TfrmMain::TfrmMain(
+    std::unique_ptr<MainWindowServices> services, std::unique_ptr<TrayIcon> tray, QWidget *parent)
+    : QMainWindow(parent)
+    , m_services(services ? std::move(services) : std::make_unique<MainWindowServices>())
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(applicationTitle());
+    resize(700, 570);
+
+    m_tray = tray ? tray.release() : new SystemTrayIcon;
+    m_tray->setParent(this);
+    m_tray->setToolTip(QStringLiteral("Ostravelina"));
+    connect(m_tray, &TrayIcon::activated, this, [this] {
+        if (!m_guard)
+            RestoreMainWindow();
+    });
+
+    m_pixelsPerInch = logicalDpiY();
+    buildFrame();
+    m_menus = std::make_unique<MainMenus>(this, m_toolbarDock);
+    wireCommands();
+    m_hotKey = new platform::GlobalHotKey(this);
+    // The hot key brings the window to the front unless the alarm list or the
+    // Today window is open.
+    connect(m_hotKey, &platform::GlobalHotKey::activated, this, [this] {
+        if (!m_guard)
+            RestoreMainWindow();
+    });
+    m_textsHook = std::make_unique<LanguageTextsHook>([this] { applyTexts(); });
+    applyTexts();
+}
+
+QString TfrmMain::applicationTitle()
+{
+    return ApplicationTitle();
+}
+
+void TfrmMain::buildFrame()
+{
+    auto *central = new QWidget(this);
+    central->setObjectName(QStringLiteral("PanelMain"));
+    auto *layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    // The toolbars live in this dock; it is shown only in the Notes module.
+    m_toolbarDock = new QWidget(central);
+    m_toolbarDock->setObjectName(QStringLiteral("TBDock1"));
+    auto *dockLayout = new QHBoxLayout(m_toolbarDock);
+    dockLayout->setContentsMargins(0, 0, 0, 0);
+    dockLayout->setSpacing(0);
+    dockLayout->addStretch(1);
+    layout->addWidget(m_toolbarDock);
+
+    m_splitter = new QSplitter(Qt::Horizontal, central);
+    m_splitter->setObjectName(QStringLiteral("Splitter1"));
+    m_splitter->setChildrenCollapsible(false);
+    layout->addWidget(m_splitter, 1);
+
+    m_panelNotes = new QWidget(m_splitter);
+    m_panelNotes->setObjectName(QStringLiteral("PanelNotes"));
+    auto *panelLayout = new QVBoxLayout(m_panelNotes);
+    panelLayout->setContentsMargins(0, 0, 0, 0);
+    panelLayout->setSpacing(2);
+    m_leftBook = new QStackedWidget(m_panelNotes);
+    m_leftBook->setObjectName(QStringLiteral("PageBookLeft"));
+    panelLayout->addWidget(m_leftBook, 1);
+    m_navBar = new NxOutlookBar(m_panelNotes);
+    panelLayout->addWidget(m_navBar);
+
+    m_rightBook = new QStackedWidget(m_splitter);
+    m_rightBook->setObjectName(QStringLiteral("PageBookRight"));
+    m_splitter->addWidget(m_panelNotes);
+    m_splitter->addWidget(m_rightBook);
+    m_splitter->setStretchFactor(0, 0);
+    m_splitter->setStretchFactor(1, 1);
+    setCentralWidget(central);
+
+    static const char *const kLeft[] = { "tsLeftNotes", "tsLeftTodo", "tsLeftCalendar", "tsLeftAdr" };
+    static const char *const kRight[] = { "tsRightNotes", "tsRightTodo", "tsRightCalendar", "tsRightAdr" };
+    for (int i = 0; i < 4; ++i) {
+        newPage(m_leftBook, QString::fromLatin1(kLeft[i]));
+        newPage(m_rightBook, QString::fromLatin1(kRight[i]));
+    }
+
+    m_notes = new NotesModule(this);
+    m_todo = new TodoModule(this);
+    m_calendar = new CalendarModule(this);
+    m_contacts = new ContactsModule(this);
+    for (MainModule *m : std::initializer_list<MainModule *> { m_notes, m_todo, m_calendar, m_contacts })
+        m->buildPages(leftPage(m->module()), rightPage(m->module()));
+    m_noteTabs = new NoteTabs(m_notes->tabsPage(), this);
+    m_services->attachNoteTabs(m_noteTabs);
+    m_noteTreeModel = new NoteTreeModel(this);
+    m_noteTree = new NoteTreeView(m_notes->treePage());
+    m_noteTree->setModel(m_noteTreeModel);
+    m_notes->treePage()->layout()->addWidget(m_noteTree);
+    m_services->attachNoteTree(m_noteTreeModel, m_noteTree);
+
+    QStyle *st = style();
+    m_navBar->addItem(st->standardIcon(QStyle::SP_FileDialogContentsView), QString());
+    m_navBar->addItem(st->standardIcon(QStyle::SP_DialogApplyButton), QString());
+    m_navBar->addItem(st->standardIcon(QStyle::SP_FileDialogInfoView), QString());
+    m_navBar->addItem(st->standardIcon(QStyle::SP_DirHomeIcon), QString());
+    m_navBar->setActiveIndex(0);
+    connect(m_navBar, &NxOutlookBar::itemClicked, this, [this](int index) { SwitchModule(Module(index)); });
+
+    m_leftBook->setCurrentIndex(0);
+    m_rightBook->setCurrentIndex(0);
+}
+
+// The commands of the menu bar, the File toolbar and the tray menu that the
+// frame carries out.
+void TfrmMain::wireCommands()
+{
+    MainMenus &m = *m_menus;
+    m.wire(u"mnuModuleNotes", this, [this] { SwitchModule(Module::Notes); });
+    m.wire(u"mnuModuleTodo", this, [this] { SwitchModule(Module::Todo); });
+    m.wire(u"mnuModuleCalendar", this, [this] { SwitchModule(Module::Calendar); });
+    m.wire(u"mnuModuleContacts", this, [this] { SwitchModule(Module::Contacts); });
+    m.wire(u"mnuShowNavigationBar", this, [this](bool checked) { SetNavigationBarVisible(checked); });
+    m.wire(u"ActionSelectFolderPanel", this, [this] { ShowNoteTreePage(); });
+    m.wire(u"ActionToTraybar", this, [this] { HideInTray(); });
+    m.wire(u"ActionMaximize", this, [this] { ToggleMaximize(); });
+    m.wire(u"mnuAlwaysOnTop", this, [this](bool checked) { SetAlwaysOnTop(checked); });
+    m.wire(u"mnuNotesByDate", this, [this] { showNotesByDate(); });
+    m.wire(u"mnuLanguage", this, [this] { runLanguageDialog(); });
+    m.wire(u"ActionSaveAll", this, [this] { SaveAllNotes(false, false); });
+    m.wire(u"mnuExit", this, [this] { RequestExit(); });
+    m.wire(u"mnuTrayExit", this, [this] { RequestExit(); });
+    m.wire(u"mnuTrayRestore", this, [this] {
+        if (!m_guard)
+            RestoreMainWindow();
+    });
+    m_tray->setContextMenu(m.trayMenu());
+    wireNoteCommands();
+    wireFileCommands();
+}
+
+// The editing menus act on a note: they are enabled only in the Notes module.
+void TfrmMain::updateModuleMenus()
+{
+    const bool notes = m_module == Module::Notes;
+    for (const QStringView name : { u"mnuEdit", u"mnuStyle", u"mnuInsert", u"mnuTable" }) {
+        if (QMenu *menu = m_menus->menu(name))
+            menu->menuAction()->setEnabled(notes);
+    }
+    updateNoteCommands();
+}
+
+void TfrmMain::showNotesByDate()
+{
+    TdlgLastModifiedNotes dialog(Settings().notesFolder, this);
+    connect(&dialog, &TdlgLastModifiedNotes::notesChosen, this, [this](const QStringList &paths) {
+        SwitchModule(Module::Notes);
+        for (const QString &path : paths)
+            m_services->openNoteFile(path, true);
+        FocusEditor();
+    });
+    dialog.exec();
+}
+
+void TfrmMain::runLanguageDialog()
+{
+    // However the dialog closed, the language of the setting is loaded again.
+    const std::optional<QString> chosen = TdlgLanguage::choose(LanguageFolder(), Settings().language, this);
+    ChangeLanguage(chosen.value_or(Settings().language));
+}
+
+void TfrmMain::applyTexts()
+{
+    m_navBar->setItemText(int(Module::Notes), GetText(2173));
+    m_navBar->setItemText(int(Module::Todo), GetText(2405));
+    m_navBar->setItemText(int(Module::Calendar), GetText(2406));
+    m_navBar->setItemText(int(Module::Contacts), GetText(2407));
+    for (MainModule *m : std::initializer_list<MainModule *> { m_notes, m_todo, m_calendar, m_contacts })
+        m->applyTexts();
+}
+
+QWidget *TfrmMain::leftPage(Module module) const
+{
+    return m_leftBook->widget(int(module));
+}
+
+QWidget *TfrmMain::rightPage(Module module) const
+{
+    return m_rightBook->widget(int(module));
+}
+
+MainModule *TfrmMain::moduleObject(Module module) const
+{
+    switch (module) {
+    case Module::Notes:
+        return m_notes;
+    case Module::Todo:
+        return m_todo;
+    case Module::Calendar:
+        return m_calendar;
+    case Module::Contacts:
+        return m_contacts;
+    }
+    return m_notes;
+}
+
+void TfrmMain::SwitchModule(Module module)
+{
+    if (module == Module::Notes)
+        m_notes->showNoteTreePage();
+    if (m_moduleShown && module == m_module) {
+        updateModuleMenus();
+        emit moduleSwitched(module);
+        return;
+    }
+    // Switching from the calendar's table view keeps old appointments: the
+    // table is where the user looks at them.
+    if (module == Module::Calendar && !m_calendar->showsTableView())
+        m_services->purgeOldAppointments(Settings().deleteTasksAfterDays);
+
+    setUpdatesEnabled(false);
+    m_module = module;
+    m_moduleShown = true;
+    m_navBar->setActiveIndex(int(module));
+    m_leftBook->setCurrentWidget(leftPage(module));
+    m_rightBook->setCurrentWidget(rightPage(module));
+    m_toolbarDock->setVisible(module == Module::Notes);
+    setUpdatesEnabled(true);
+    updateModuleMenus();
+
+    if (module == Module::Notes)
+        FocusEditor();
+    else
+        moduleObject(module)->enter();
+    emit moduleSwitched(module);
+}
+
+void TfrmMain::SetNavigationBarVisible(bool visible)
+{
+    Settings().showOutlookbar = visible;
+    m_navBar->setVisible(visible);
+    if (QAction *check = m_menus->action(u"mnuShowNavigationBar"))
+        check->setChecked(visible);
+}
+
+bool TfrmMain::isNavigationBarVisible() const
+{
+    return !m_navBar->isHidden();
+}
+
+void TfrmMain::ShowNoteTreePage()
+{
+    if (m_module == Module::Notes)
+        m_notes->showNoteTreePage();
+}
+
+void TfrmMain::FocusEditor()
+{
+    if (isMinimized() || isHidden())
+        return;
+    m_services->focusEditor();
+}
+
+void TfrmMain::HideInTray()
+{
+    // Where the desktop has no tray the icon cannot appear; the window then
+    // stays where it is rather than vanish with no way back.
+    m_tray->setVisible(true);
+    if (!m_tray->isVisible())
+        return;
+    hide();
+    QCoreApplication::processEvents();
+    const AAA_STRUCT &s = Settings();
+    AfterMinimise(s.closeAllNotesOnMinimize || s.trayIcon || s.minimizeOnClose || s.trayOnMinimize);
+}
+
+void TfrmMain::AfterMinimise(bool closeMarkedLocations)
+{
+    if (!m_startupComplete)
+        return;
+    SaveAllNotes(true, closeMarkedLocations);
+    if (Settings().closeAllNotesOnMinimize) {
+        m_services->closeAllTabs();
+        m_services->closeActiveNote();
+    }
+    platform::trimWorkingSet();
+}
+
+void TfrmMain::RestoreMainWindow()
+{
+    if (m_guard)
+        return;
+    m_restoring = true;
+    if (isMinimized())
+        setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    m_restoring = false;
+    if (!Settings().trayIcon && m_tray->isVisible())
+        m_tray->setVisible(false);
+    m_services->showHiddenProgressWindow();
+    raise();
+    activateWindow();
+    if (m_notesClosedAtMinimise) {
+        m_notesClosedAtMinimise = false;
+        if (!Settings().closeAllNotesOnMinimize)
+            m_services->reopenTabFile();
+    }
+}
+
+void TfrmMain::ToggleMaximize()
+{
+    if (isMinimized())
+        return;
+    if (isMaximized())
+        showNormal();
+    else
+        showMaximized();
+}
+
+void TfrmMain::SetAlwaysOnTop(bool on)
+{
+    m_alwaysOnTop = on;
+    Settings().alwaysOnTop = on;
+    if (QAction *check = m_menus->action(u"mnuAlwaysOnTop"))
+        check->setChecked(on);
+    // The flag goes to the native window directly: setting it on the widget
+    // would hide and show the window, moving and activating it.
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, on);
+    overrideWindowFlags(flags);
+    if (QWindow *w = windowHandle())
+        w->setFlag(Qt::WindowStaysOnTopHint, on);
+    if (m_startupComplete && !m_closing)
+        saveSettingsNow();
+}
+
+bool TfrmMain::isAlwaysOnTop() const
+{
+    return m_alwaysOnTop;
+}
+
+void TfrmMain::ChangeLanguage(const QString &languageFile)
+{
+    Settings().language = languageFile;
+    // Reloads the language (English when it fails) and puts every text of
+    // the window in again.
+    if (!ReloadLanguage(Settings().language))
+        return;
+    m_services->configureSpelling();
+    saveSettingsNow();
+}
+
+void TfrmMain::RequestExit()
+{
+    m_exitRequested = true;
+    close();
+}
+
+void TfrmMain::Shutdown()
+{
+    // A hidden window gets its close event too.
+    m_exitRequested = true;
+    m_shutdownRequested = true;
+    close();
+}
+
+bool TfrmMain::confirmCloseWithUnsavedNotes()
+{
+    if (!m_created || !m_startupComplete || m_shutdownRequested || !m_noteTabs)
+        return true;
+    m_noteTabs->saveAll();
+    const QStringList unsaved = m_noteTabs->unsavedNotes();
+    if (unsaved.isEmpty())
+        return true;
+    // Each failed save has said why already; this is the last chance to
+    // keep the text (copy it elsewhere, free the disk, fix the rights).
+    QString text = GetText(2790);
+    for (const QString &path : unsaved)
+        text += QLatin1Char('\n') + QDir::toNativeSeparators(path);
+    text += QStringLiteral("\n\n") + GetText(2791);
+    return ShowMessage(MessageKind::QuestionYesNo, text) == MessageResult::Yes;
+}
+
+void TfrmMain::closeEvent(QCloseEvent *event)
+{
+    if (m_closingDone) {
+        event->accept();
+        return;
+    }
+    if (!m_exitRequested && m_created && Settings().minimizeOnClose) {
+        event->ignore();
+        HideInTray();
+        return;
+    }
+    if (!m_closing && !confirmCloseWithUnsavedNotes()) {
+        event->ignore();
+        m_exitRequested = false;
+        return;
+    }
+    runClosingSequence();
+    event->accept();
+    emit mainWindowClosed();
+}
+
+void TfrmMain::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || m_closing || m_restoring)
+        return;
+    const auto *e = static_cast<QWindowStateChangeEvent *>(event);
+    const bool wasMinimized = e->oldState().testFlag(Qt::WindowMinimized);
+    const bool minimized = windowState().testFlag(Qt::WindowMinimized);
+    if (minimized && !wasMinimized) {
+        // Hiding from inside the state change would fight the window
+        // manager's own handling of it; the tray step runs right after.
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (!isMinimized() || m_closing)
+                    return;
+                if (Settings().trayOnMinimize) {
+                    HideInTray();
+                    if (isHidden())
+                        return;
+                }
+                AfterMinimise(Settings().closeAllNotesOnMinimize);
+            },
+            Qt::QueuedConnection);
+    } else if (!minimized && wasMinimized) {
+        RestoreMainWindow();
+    }
+}
+
+void TfrmMain::showEvent(QShowEvent *event)
+{
+    QMainWindow::showEvent(event);
+    // A window coming back from the task bar is shown by the window system
+    // (a spontaneous event); only the program's own showing counts here.
+    if (event->spontaneous())
+        return;
+    if (!m_shownOnce) {
+        m_shownOnce = true;
+        firstShow();
+    }
+    everyShow();
+}
+
+} // namespace ov

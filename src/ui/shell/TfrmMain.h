@@ -1,0 +1,287 @@
+#pragma once
+
+#include "core/DailyHousekeeping.h"
+#include "core/DataFolders.h"
+#include "core/StartupOptions.h"
+#include "ui/module/MainModule.h"
+#include "ui/shell/MainWindowServices.h"
+#include "ui/shell/TrayIcon.h"
+#include "utilities/translation/Translation.h"
+
+#include <QDateTime>
+#include <QMainWindow>
+#include <QModelIndex>
+#include <QStringList>
+#include <memory>
+
+class QAction;
+class QSplitter;
+class QStackedWidget;
+
+namespace ov::platform {
+class GlobalHotKey;
+}
+
+namespace ov {
+
+class CalendarModule;
+class ContactsModule;
+class MainMenus;
+class NoteFileCommands;
+class NoteTabMenu;
+class NoteTabs;
+class NoteTreeMenu;
+class TabGroupsPanel;
+class NoteEditorMenu;
+class TextNoteCommands;
+class EditDialogCommands;
+class NoteTreeModel;
+class NoteTreeView;
+class NotesModule;
+class NxOutlookBar;
+class TodoModule;
+
+// What a start hands to the main window.
+struct MainWindowContext
+{
+    QStringList arguments; // the command line, the program first
+    FolderEnvironment folders; // where the data folders are resolved
+    QString programDataFolder; // holds "templates"; empty: the program data
+    // The desktop asked to start minimised (a launcher's minimised state).
+    bool startedMinimized = false;
+};
+
+// The main window: a frame that owns the organiser stores (through the
+// services object) and the four module widgets, switches between the
+// modules and runs the program's life cycle: the creation steps, the first
+// show, the second start-up phase, saving and closing.
+class TfrmMain : public QMainWindow
+{
+    Q_OBJECT
+    Q_DISABLE_COPY_MOVE(TfrmMain)
+
+public:
+    // Null arguments give the real subsystems and the desktop's tray.
+    explicit TfrmMain(std::unique_ptr<MainWindowServices> services = {}, std::unique_ptr<TrayIcon> tray = {},
+        QWidget *parent = nullptr);
+    // Frees the tabs, then the stores.
+    ~TfrmMain() override;
+
+    static QString applicationTitle();
+
+    // --- life cycle -----------------------------------------------------------
+    // The creation steps: folders, settings, language, command line,
+    // geometry, note tree, texts, the Today template. False when the start
+    // ended (the process ends through FatalExit; only a test's handler
+    // returns).
+    bool Create(const MainWindowContext &context);
+    // Brings the window back from the task bar or the tray and focuses it.
+    // Does nothing while the guard flag is set.
+    void RestoreMainWindow();
+    void FocusEditor();
+    // Saves every modified note, the tab file (only once start-up is
+    // complete), the organiser stores, the folder index and the grid
+    // layouts; closes encrypted notes and notes of marked locations when
+    // asked.
+    void SaveAllNotes(bool closeEncrypted, bool closeMarkedLocations);
+    // The once-a-day clean-up; the clock timer calls it with force off.
+    bool RunDailyHousekeeping(bool force);
+    // Runs the closing sequence now (termination signal, desktop logout) and
+    // reports mainWindowClosed. Closing is never refused.
+    void Shutdown();
+    // A session checkpoint: saves everything and the settings, keeps running.
+    void SaveState();
+    // The Exit commands: close, whatever "MinimizeOnClose" says.
+    void RequestExit();
+
+    // --- frame ----------------------------------------------------------------
+    void SwitchModule(Module module);
+    // The screen's DPI changed: the window is rescaled from its current
+    // pixels per inch to the new one and the icon sets follow.
+    void ChangeDpi(int newDpi);
+    int pixelsPerInch() const { return m_pixelsPerInch; }
+    // Note locations: the 1-based position among the non-blank lines of
+    // "velinpad.paths"; from the main menu the Notes module comes first.
+    void SwitchToLocation(int index, bool fromMainMenu);
+    void SwitchToDefaultLocation(bool fromMainMenu);
+    void ShowLocationsDialog();
+    void CloseWithoutSaving();
+    // The active text note becomes an encrypted note and back
+    // (TfrmMainEncryption.cpp).
+    void EncryptNote();
+    // F12, Ctrl+F12, Ctrl+Shift+F12: the favourite note 1, 2 or 3.
+    void SelectFavouriteNote(int number);
+    void DecryptNote();
+    Module currentModule() const { return m_module; }
+    void SetNavigationBarVisible(bool visible);
+    bool isNavigationBarVisible() const;
+    void ShowNoteTreePage();
+    // F8 and the close box with "MinimizeOnClose": hide in the tray when the
+    // desktop has one.
+    void HideInTray();
+    void AfterMinimise(bool closeMarkedLocations);
+    // F11: normal <-> maximised; nothing while minimised.
+    void ToggleMaximize();
+    void SetAlwaysOnTop(bool on);
+    bool isAlwaysOnTop() const;
+    // Set while the alarm list or the Today window is open: the tray, the
+    // restore commands and the hot key do nothing then.
+    void SetGuard(bool on) { m_guard = on; }
+    bool guard() const { return m_guard; }
+    // After the language dialog chose a language file.
+    void ChangeLanguage(const QString &languageFile);
+
+    // --- state ----------------------------------------------------------------
+    bool startupComplete() const { return m_startupComplete; }
+    bool isClosing() const { return m_closing; }
+    bool closingDone() const { return m_closingDone; }
+    bool notesClosedAtMinimise() const { return m_notesClosedAtMinimise; }
+    const StartupOptions &startupOptions() const { return m_options; }
+    const QString &todayTemplate() const { return m_todayTemplate; }
+    QDateTime runStartTime() const { return m_runStart; }
+
+    MainWindowServices &services() const { return *m_services; }
+    TrayIcon &trayIcon() const { return *m_tray; }
+    NxOutlookBar *navigationBar() const { return m_navBar; }
+    // The dock at the top that holds the toolbars; shown only in Notes.
+    QWidget *toolbarDock() const { return m_toolbarDock; }
+    NotesModule *notesModule() const { return m_notes; }
+    NoteTabs *noteTabs() const { return m_noteTabs; }
+    NoteTreeView *noteTree() const { return m_noteTree; }
+    NoteTreeModel *noteTreeModel() const { return m_noteTreeModel; }
+    MainMenus *menus() const { return m_menus.get(); }
+    // The right-click menu of text notes.
+    NoteEditorMenu *editorMenu() const { return m_editorMenu; }
+    // The note file commands and the note tree's right-click menu
+    // (TfrmMainFileOps.cpp).
+    NoteFileCommands *fileCommands() const { return m_fileCommands; }
+    NoteTreeMenu *noteTreeMenu() const { return m_noteTreeMenu; }
+    platform::GlobalHotKey *hotKey() const { return m_hotKey; }
+    QSplitter *splitter() const { return m_splitter; }
+
+signals:
+    // The closing sequence has run; the application may end.
+    void mainWindowClosed();
+    void moduleSwitched(ov::Module module);
+    // The second start-up phase has finished.
+    void startupCompleted();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildFrame();
+    void wireCommands();
+    void updateModuleMenus();
+    // The commands that act on the current note (TfrmMainNotes.cpp).
+    void wireNoteCommands();
+    void wireLocationCommands();
+    void wireNoteTree();
+    void wireFileCommands();
+    QModelIndex encryptionTarget(int entryType) const;
+    void changeNoteEncryption(const QModelIndex &entry, const QString &password, int newType);
+    // F5 in the Notes module: the tree filled again from the disk.
+    void RefreshNoteTree();
+    // The text notes' own commands (TfrmMainTextCommands.cpp).
+    void wireTextNoteCommands();
+    // The tab commands, the tab row's menu and the tab groups
+    // (TfrmMainTabs.cpp).
+    void wireTabCommands();
+    void updateTabCommands();
+    void runNewTabCommand();
+    void selectActiveNoteInFolderPane();
+    void followActiveNote();
+    void updateTextNoteCommands();
+    // Paste special, pictures, files and the editor's right-click menu
+    // (TfrmMainPaste.cpp).
+    void wirePasteCommands();
+    void updatePasteCommands();
+    void PasteSpecial();
+    void InsertImage();
+    void InsertFileContents();
+    // The editing dialogs and table commands (TfrmMainEditDialogs.cpp).
+    void wireEditDialogCommands();
+    void updateEditDialogCommands();
+    // Fills the note tree from the current notes folder and updates the
+    // location panel.
+    void refillNoteTree();
+    void updateLocationPanel();
+    void updateNoteCommands();
+    void showNotesByDate();
+    void runLanguageDialog();
+    void applyTexts();
+    void applyWindowGeometry();
+    void firstShow();
+    void reloadIconSets();
+    void watchScreenDpi();
+    void everyShow();
+    void deferredStartup();
+    void runClosingSequence();
+    // Saves the notes; when changes could not be written, asks whether to
+    // close anyway. False keeps the window open.
+    bool confirmCloseWithUnsavedNotes();
+    void saveSettingsNow();
+    void storeFrameStateInSettings();
+    QWidget *leftPage(Module module) const;
+    QWidget *rightPage(Module module) const;
+    MainModule *moduleObject(Module module) const;
+    DailyHousekeeping::Folders housekeepingFolders() const;
+
+    std::unique_ptr<MainWindowServices> m_services;
+    TrayIcon *m_tray = nullptr;
+    std::unique_ptr<LanguageTextsHook> m_textsHook;
+
+    // Frame widgets.
+    QWidget *m_toolbarDock = nullptr;
+    QSplitter *m_splitter = nullptr;
+    QWidget *m_panelNotes = nullptr;
+    NxOutlookBar *m_navBar = nullptr;
+    QStackedWidget *m_leftBook = nullptr;
+    QStackedWidget *m_rightBook = nullptr;
+    NotesModule *m_notes = nullptr;
+    NoteTabs *m_noteTabs = nullptr;
+    TextNoteCommands *m_textCommands = nullptr;
+    NoteTabMenu *m_tabMenu = nullptr;
+    TabGroupsPanel *m_tabGroups = nullptr;
+    NoteEditorMenu *m_editorMenu = nullptr;
+    EditDialogCommands *m_editDialogs = nullptr;
+    NoteTreeModel *m_noteTreeModel = nullptr;
+    NoteTreeView *m_noteTree = nullptr;
+    NoteFileCommands *m_fileCommands = nullptr;
+    NoteTreeMenu *m_noteTreeMenu = nullptr;
+    int m_pixelsPerInch = 96;
+    QMetaObject::Connection m_screenDpiConnection;
+    TodoModule *m_todo = nullptr;
+    CalendarModule *m_calendar = nullptr;
+    ContactsModule *m_contacts = nullptr;
+    std::unique_ptr<MainMenus> m_menus;
+    platform::GlobalHotKey *m_hotKey = nullptr;
+
+    // Life cycle.
+    StartupOptions m_options;
+    QString m_programDataFolder;
+    QString m_todayTemplate;
+    QDateTime m_runStart;
+    std::unique_ptr<DailyHousekeeping> m_housekeeping;
+    Module m_module = Module::Notes;
+    bool m_moduleShown = false; // no module was switched to yet
+    bool m_created = false;
+    bool m_maximizeAtFirstShow = false;
+    bool m_startedMinimized = false;
+    bool m_shownOnce = false;
+    bool m_phaseTwoPosted = false;
+    bool m_startupComplete = false;
+    bool m_closing = false;
+    bool m_closingDone = false;
+    bool m_exitRequested = false;
+    // The session or a signal ends the program: nobody is there to answer.
+    bool m_shutdownRequested = false;
+    bool m_notesClosedAtMinimise = false;
+    bool m_guard = false;
+    bool m_restoring = false;
+    bool m_alwaysOnTop = false;
+};
+
+} // namespace ov

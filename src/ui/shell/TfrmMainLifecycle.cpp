@@ -1,0 +1,435 @@
+// The main window's life cycle: creation, first show, the second start-up
+// phase, saving and closing. The frame itself is in TfrmMain.cpp.
+
+#include "core/AppInfo.h"
+#include "core/BusyCursor.h"
+#include "core/Clock.h"
+#include "core/ExampleNotes.h"
+#include "core/FatalExit.h"
+#include "core/FileOps.h"
+#include "core/MessageBox.h"
+#include "core/Profiling.h"
+#include "core/Settings.h"
+#include "platform/GlobalHotKey.h"
+#include "ui/widgets/LanguageUi.h"
+#include "ui/commands/MainMenus.h"
+#include "ui/shell/MainWindowServices.h"
+#include "ui/shell/NxOutlookBar.h"
+#include "ui/shell/TfrmMain.h"
+#include "ui/shell/TrayIcon.h"
+#include "core/ProgramData.h"
+#include "utilities/translation/Translation.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QMenu>
+#include <QScreen>
+#include <QSplitter>
+#include <QStackedWidget>
+#include <QWindow>
+#include <exception>
+
+namespace ov {
+
+namespace {
+
+QString iniPath(const QString &name)
+{
+    return Settings().configFolder + QLatin1Char('/') + name;
+}
+
+bool onlyLatin1(const QString &text)
+{
+    for (const QChar c : text) {
+        if (c.unicode() > 255)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool TfrmMain::Create(const MainWindowContext &context)
+{
+    AAA_STRUCT &s = Settings();
+    // 1. The interface font (Qt scales the window for the screen's DPI).
+    ApplyInterfaceFont(this);
+
+    // 2. Private state; the run start time.
+    m_runStart = clock().now();
+    m_housekeeping = std::make_unique<DailyHousekeeping>(m_runStart);
+    m_housekeeping->setDeleteOldBackups([this] { m_services->deleteOldAutoBackups(); });
+    m_startedMinimized = context.startedMinimized;
+    m_programDataFolder = context.programDataFolder.isEmpty() ? ProgramDataFolder(QStringLiteral("templates"))
+                                                              : context.programDataFolder;
+
+    // 3. The organiser stores: alarms, to-do, contacts, calendar.
+    m_services->createStores();
+
+    // 4. The help file follows the language (ApplyMainWindowTexts).
+    // 5. Data folders.
+    if (!InitFolders(s, context.folders))
+        return false;
+
+    // 6. The uninstall switch ends the start after its dialog.
+    m_options = ParseStartupOptions(context.arguments);
+    if (m_options.uninstall) {
+        m_services->showUninstallDialog();
+        FatalExit(0);
+        return false;
+    }
+
+    // 7. The error log.
+    if (onlyLatin1(s.configFolder))
+        m_services->directErrorLog(s.configFolder);
+
+    // 8. Settings.
+    LoadSettings(
+        iniPath(QStringLiteral("velinpad.ini")), s, context.folders.programFilePath, DefaultInterfaceFont());
+
+    // 9. The interface language; without it the program cannot run.
+    if (!LoadLanguage(s.language)) {
+        FatalExit(1);
+        return false;
+    }
+
+    // 10. The command line was read above (step 6); paths keep their case.
+    // 11. The global hot key.
+    m_hotKey->setKey(s.hotKey);
+
+    // 12. Calendar sizing and the spelling checkers.
+    m_services->applyCalendarSizing(s.tweaks.autoSizeMonthYearCalendar);
+    m_services->configureSpelling();
+
+    // 13. First start: the autostart entry and the example notes.
+    if (s.firstStart) {
+        if (!s.portable)
+            m_services->createAutostartEntry();
+        CopyExampleNotes(m_programDataFolder + QStringLiteral("/templates/examples"), s.notesFolder);
+    }
+
+    // 14. List fonts; 15. the first tab.
+    m_services->applyListFonts();
+    m_services->createFirstTab();
+
+    // 16. Geometry and the window keys of "General".
+    applyWindowGeometry();
+
+    // 17. Toolbar layout.
+    m_services->loadToolbarLayout();
+
+    // 18. The notes folder of the command line, then the note tree.
+    if (!m_options.notesFolder.isEmpty() && QFileInfo(m_options.notesFolder).isDir())
+        s.notesFolder = m_options.notesFolder;
+    refillNoteTree();
+
+    // 19. Colours.
+    m_services->applyNoteColours();
+
+    // 20. Interface texts, recent notes, program-shortcut check marks.
+    ApplyMainWindowTexts();
+    m_services->buildRecentNotesMenu();
+    m_services->checkShortcutMenus();
+    if (QMenu *blind = m_menus->menu(u"mnuBlindUser"))
+        blind->menuAction()->setVisible(s.tweaks.blindUser);
+
+    // 21. Tab groups, clips, caption.
+    m_services->fillTabGroups();
+    m_services->fillClips();
+    setWindowTitle(ApplicationTitle() + (s.portable ? QStringLiteral(" Portable") : QString()));
+
+    // 22. The error log's menu only when there is an error log; the notes
+    //     pages of both page books.
+    if (QMenu *errorLog = m_menus->menu(u"mnuErrorLog"))
+        errorLog->menuAction()->setVisible(QFileInfo::exists(iniPath(QStringLiteral("velinpad.err"))));
+    m_leftBook->setCurrentIndex(int(Module::Notes));
+    m_rightBook->setCurrentIndex(int(Module::Notes));
+
+    // 23. The Today page's template.
+    QString today;
+    const QString todayPath = m_programDataFolder + QStringLiteral("/templates/today.htm");
+    if (!LoadTextFile(todayPath, today) || today.trimmed().isEmpty()) {
+        ShowMessage(MessageKind::SystemInformation,
+            QStringLiteral("Could not load template \"today.htm\", please re-install Ostravelina"));
+        FatalExit(1);
+        return false;
+    }
+    m_todayTemplate = today;
+
+    // 24. First day of the week; 25. view colours.
+    m_services->setCalendarFirstDayOfWeek(CalendarFirstDayOfWeek(s.tweaks.calendarWeekStartDay));
+    m_services->applyViewColours();
+
+    m_created = true;
+    return true;
+}
+
+void TfrmMain::applyWindowGeometry()
+{
+    AAA_STRUCT &s = Settings();
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QSize screenSize = screen ? screen->geometry().size() : QSize(1024, 768);
+    LoadWindowSettings(iniPath(QStringLiteral("velinpad.ini")), s, logicalDpiY(), screenSize);
+    move(s.windowLeft, s.windowTop);
+    resize(s.windowWidth, s.windowHeight);
+    m_maximizeAtFirstShow = s.windowState == 2;
+    m_splitter->setSizes({ s.splitter1, qMax(1, s.windowWidth - s.splitter1) });
+    if (s.alwaysOnTop)
+        SetAlwaysOnTop(true);
+}
+
+void TfrmMain::reloadIconSets()
+{
+    m_navBar->applyDpi();
+    m_menus->applyDpi(m_pixelsPerInch);
+}
+
+void TfrmMain::ChangeDpi(int newDpi)
+{
+    if (newDpi <= 0 || newDpi == m_pixelsPerInch)
+        return;
+    if (!isMaximized() && !isFullScreen())
+        resize(width() * newDpi / m_pixelsPerInch, height() * newDpi / m_pixelsPerInch);
+    m_pixelsPerInch = newDpi;
+    reloadIconSets();
+}
+
+// Follows the DPI of the screen the window is on, also after it moved to
+// another screen.
+void TfrmMain::watchScreenDpi()
+{
+    QWindow *window = windowHandle();
+    if (!window)
+        return;
+    const auto follow = [this](QScreen *screen) {
+        disconnect(m_screenDpiConnection);
+        if (!screen)
+            return;
+        m_screenDpiConnection = connect(screen, &QScreen::logicalDotsPerInchChanged, this,
+            [this, screen] { ChangeDpi(qRound(screen->logicalDotsPerInchY())); });
+        ChangeDpi(qRound(screen->logicalDotsPerInchY()));
+    };
+    connect(window, &QWindow::screenChanged, this, follow);
+    follow(window->screen());
+}
+
+void TfrmMain::firstShow()
+{
+    const AAA_STRUCT &s = Settings();
+    // 1. Icons for the DPI, the first navigation item, the bar's visibility.
+    watchScreenDpi();
+    reloadIconSets();
+    m_navBar->setDisplayCount(s.outlookbarDisplayCount);
+    m_navBar->setActiveIndex(0);
+    SetNavigationBarVisible(s.showOutlookbar);
+    if (QAction *check = m_menus->action(u"mnuAlwaysOnTop"))
+        check->setChecked(m_alwaysOnTop);
+    if (!m_created)
+        return;
+
+    // 2. Keep the window reachable, then maximise when it was maximised.
+    const QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen) {
+        const QPoint reachable = VisibleWindowPosition(pos(), screen->virtualGeometry());
+        if (reachable != pos())
+            move(reachable);
+    }
+    m_splitter->setSizes({ s.splitter1, qMax(1, width() - s.splitter1) });
+    if (m_maximizeAtFirstShow)
+        setWindowState(windowState() | Qt::WindowMaximized);
+
+    try {
+        // 3. Grid column layouts.
+        m_services->loadGridColumns();
+        // 4. The stores: to-do, contacts, alarms, calendar.
+        if (m_services->loadTodoStore())
+            m_services->fillTodoViews();
+        if (m_services->loadContactStore())
+            m_services->fillContactList();
+        m_services->loadAlarmStore();
+        m_services->loadCalendarStore();
+        m_services->selectTodayInCalendar();
+    } catch (const std::exception &e) {
+        // 5. An error here leaves the stores unusable: report and end.
+        m_services->reportError(QString::fromLocal8Bit(e.what()));
+        FatalExit(1);
+        return;
+    } catch (...) {
+        m_services->reportError(QStringLiteral("Unknown error while loading the organiser data"));
+        FatalExit(1);
+        return;
+    }
+
+    // The second start-up phase runs once, as soon as the event loop is idle
+    // after this first show.
+    if (!m_phaseTwoPosted) {
+        m_phaseTwoPosted = true;
+        QMetaObject::invokeMethod(this, &TfrmMain::deferredStartup, Qt::QueuedConnection);
+    }
+}
+
+void TfrmMain::everyShow()
+{
+    if (!m_created)
+        return;
+    const AAA_STRUCT &s = Settings();
+    SwitchModule(StartModule(s.startWithModule, s.lastModule));
+    m_services->applyOrganiserPanelSettings();
+}
+
+void TfrmMain::deferredStartup()
+{
+    if (m_startupComplete || m_closing)
+        return;
+    const AAA_STRUCT &s = Settings();
+    // 1. The tray icon.
+    if (s.trayIcon)
+        m_tray->setVisible(true);
+    // 2. The tabs of the last run.
+    bool opened = false;
+    if (s.reopenLastTabs)
+        opened = m_services->reopenTabFile();
+    // 3. The note of the command line, in a new tab beside reopened ones.
+    const QString &note = m_options.noteFile;
+    if (!note.isEmpty() && QFileInfo(note).isFile()) {
+        const bool newTab = opened && !m_services->isNoteOpen(note);
+        if (m_services->openNoteFile(note, newTab))
+            opened = true;
+    }
+    // 4. Else the first note of the tree.
+    if (!opened)
+        m_services->openFirstNote();
+    // 5.
+    FocusEditor();
+    // 6. Start minimised: to the tray when a tray setting is on and the
+    //    desktop has a tray, else to the task bar.
+    if (m_options.minimize || m_startedMinimized) {
+        if (s.trayIcon || s.minimizeOnClose || s.trayOnMinimize)
+            HideInTray();
+        if (isVisible())
+            showMinimized();
+    }
+    // 7. The clock timer; 8. start-up is complete.
+    m_services->startClockTimer();
+    m_startupComplete = true;
+    emit startupCompleted();
+}
+
+void TfrmMain::SaveAllNotes(bool closeEncrypted, bool closeMarkedLocations)
+{
+    m_notesClosedAtMinimise = false;
+    // Before the tabs of the last run are back, the open notes and the tab
+    // file are left alone: writing it now would forget those tabs.
+    if (m_startupComplete) {
+        const QStringList marked = closeMarkedLocations ? m_services->markedLocationFolders() : QStringList();
+        m_services->writeTabFile();
+        if (m_services->saveAndCloseNotes(closeEncrypted, marked))
+            m_notesClosedAtMinimise = true;
+    }
+    m_services->refreshTabDisplay();
+    m_services->endTodoGridEdit();
+    m_services->saveTodoStore();
+    m_services->saveContactStore();
+    m_services->saveCalendarStore();
+    m_services->saveAlarmStore();
+    m_services->saveFolderIndex();
+    m_services->saveGridColumns();
+}
+
+DailyHousekeeping::Folders TfrmMain::housekeepingFolders() const
+{
+    const AAA_STRUCT &s = Settings();
+    return { s.trashFolder, s.tempFolder, s.configFolder };
+}
+
+bool TfrmMain::RunDailyHousekeeping(bool force)
+{
+    if (!m_housekeeping || !m_created)
+        return false;
+    return m_housekeeping->run(force, housekeepingFolders());
+}
+
+void TfrmMain::storeFrameStateInSettings()
+{
+    AAA_STRUCT &s = Settings();
+    s.lastModule = int(m_module);
+    if (m_shownOnce && !m_panelNotes->isHidden())
+        s.splitter1 = m_splitter->sizes().value(0, s.splitter1);
+    s.outlookbarDisplayCount = m_navBar->displayCount();
+    s.showOutlookbar = isNavigationBarVisible();
+    s.alwaysOnTop = m_alwaysOnTop;
+}
+
+void TfrmMain::saveSettingsNow()
+{
+    if (!m_created)
+        return;
+    storeFrameStateInSettings();
+    WindowGeometry geometry;
+    geometry.maximized = windowState().testFlag(Qt::WindowMaximized);
+    geometry.bounds = QRect(pos(), size());
+    SaveSettings(&geometry);
+}
+
+void TfrmMain::SaveState()
+{
+    if (!m_created || m_closing)
+        return;
+    SaveAllNotes(false, false);
+    saveSettingsNow();
+}
+
+void TfrmMain::runClosingSequence()
+{
+    if (m_closing || m_closingDone)
+        return;
+    // 1.
+    m_closing = true;
+    if (m_created) {
+        const AAA_STRUCT &s = Settings();
+        // 2. Busy cursor. (A progress window for a program on a removable
+        //    drive needs drive letters; this platform has none.)
+        BusyCursorGuard busy(1);
+        // 3. Old to-dos and appointments.
+        m_services->purgeFinishedTodos(s.deleteTodosAfterDays);
+        m_services->purgeOldAppointments(s.deleteTasksAfterDays);
+        // 4. Daily housekeeping, forced.
+        RunDailyHousekeeping(true);
+        // 5. Save everything; encrypted notes are closed.
+        SaveAllNotes(true, false);
+        // 6. The tab file again, without the closed encrypted notes. Only
+        //    when the tabs of the last run were reopened: before that the
+        //    file still holds them and must stay.
+        if (m_startupComplete)
+            m_services->writeTabFile();
+        // 7. Settings and geometry.
+        saveSettingsNow();
+        // 8. Toolbar layout.
+        m_services->saveToolbarLayout();
+        // 9. Always-on-top off for the window; the setting was saved on.
+        if (m_alwaysOnTop) {
+            Qt::WindowFlags flags = windowFlags();
+            flags.setFlag(Qt::WindowStaysOnTopHint, false);
+            overrideWindowFlags(flags);
+        }
+        // 10. The busy cursor ends with this block.
+    }
+    // 11. The active tab's note releases its lock file.
+    m_services->closeActiveNote();
+    // 12. The crash reporter learns that the program ends normally.
+    m_services->announceProgramEnd();
+    if (m_created)
+        WriteProfileReport(QCoreApplication::applicationFilePath());
+    m_closingDone = true;
+}
+
+TfrmMain::~TfrmMain()
+{
+    // Tabs last to first (each note deletes its lock file), then the stores.
+    m_services->freeTabs();
+    m_services->destroyStores();
+    m_textsHook.reset();
+}
+
+} // namespace ov

@@ -1,0 +1,280 @@
+// The main window's commands on the current note.
+
+#include "core/MessageBox.h"
+#include "core/Settings.h"
+#include "notes/NoteLocations.h"
+#include "notes/NoteTree.h"
+#include "notes/NoteTreeModel.h"
+#include "notes/FavouriteNotes.h"
+#include "ui/commands/MainMenus.h"
+#include "ui/notes/NoteLocationMenus.h"
+#include "ui/notes/NoteLocationPanel.h"
+#include "ui/notes/NoteTabs.h"
+#include "ui/notes/NoteTreeView.h"
+#include "ui/notes/NotesModule.h"
+#include "ui/notes/TMyNote.h"
+#include "ui/notes/TdlgNoteFolderPaths.h"
+#include "ui/shell/TfrmMain.h"
+#include "utilities/translation/Translation.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+#include <QTabWidget>
+
+namespace ov {
+
+namespace {
+
+struct NoteCommandName
+{
+    const char16_t *action;
+    NoteCommand command;
+};
+
+constexpr NoteCommandName kNoteCommands[] = {
+    { u"ActionBold", NoteCommand::Bold },
+    { u"ActionItalic", NoteCommand::Italic },
+    { u"ActionUnderline", NoteCommand::Underline },
+    { u"ActionStrikeout", NoteCommand::Strikeout },
+    { u"ActionRed", NoteCommand::ColorRed },
+    { u"ActionGreen", NoteCommand::ColorGreen },
+    { u"ActionBlue", NoteCommand::ColorBlue },
+    { u"ActionBlack", NoteCommand::ColorBlack },
+    { u"ActionJustifyLeft", NoteCommand::JustifyLeft },
+    { u"ActionJustifyRight", NoteCommand::JustifyRight },
+    { u"ActionJustifyCenter", NoteCommand::JustifyCenter },
+    { u"ActionJustifyBlock", NoteCommand::JustifyBlock },
+    { u"ActionCopy", NoteCommand::Copy },
+    { u"ActionCut", NoteCommand::Cut },
+    { u"ActionPaste", NoteCommand::Paste },
+    { u"mnuEditDelete", NoteCommand::Delete },
+    { u"ActionUndo", NoteCommand::Undo },
+    { u"ActionRedo", NoteCommand::Redo },
+};
+
+} // namespace
+
+void TfrmMain::wireNoteCommands()
+{
+    MainMenus &m = *m_menus;
+    for (const NoteCommandName &c : kNoteCommands) {
+        const NoteCommand command = c.command;
+        m.wire(QStringView(c.action), this, [this, command] {
+            if (m_module == Module::Notes)
+                m_noteTabs->runCommand(command);
+        });
+    }
+    m.wire(u"ActionSave", this, [this] {
+        if (m_module == Module::Notes)
+            m_noteTabs->saveActive();
+    });
+    m.wire(u"mnuCloseWithoutSaving", this, [this] {
+        if (m_module == Module::Notes)
+            CloseWithoutSaving();
+    });
+    QAction *ruler = m.action(u"mnuViewRuler");
+    ruler->setChecked(Settings().showRuler);
+    m_noteTabs->setRulerWanted(Settings().showRuler);
+    m.wire(u"mnuViewRuler", this, [this](bool checked) {
+        Settings().showRuler = checked;
+        m_noteTabs->setRulerWanted(checked);
+    });
+    wireLocationCommands();
+    wireNoteTree();
+    wireTextNoteCommands();
+    wireTabCommands();
+    wirePasteCommands();
+    wireEditDialogCommands();
+    connect(m_noteTabs, &NoteTabs::activeNoteChanged, this, &TfrmMain::updateNoteCommands);
+    connect(m_noteTabs, &NoteTabs::activeTabChanged, this, &TfrmMain::followActiveNote);
+    m_noteTabs->setEntrySelector([this](const QString &path) { return m_services->selectEntryOfPath(path); });
+    connect(this, &TfrmMain::startupCompleted, m_noteTabs, [this] { m_noteTabs->setStartupCompleted(true); });
+    updateNoteCommands();
+}
+
+// Toolbar and menu commands follow the kind of the current note; a
+// read-only note still lets the user copy from it.
+void TfrmMain::updateNoteCommands()
+{
+    const TMyNote *note = m_noteTabs ? m_noteTabs->activeNote() : nullptr;
+    const bool notes = m_module == Module::Notes;
+    const bool loaded = note && !note->fileName().isEmpty();
+    for (const NoteCommandName &c : kNoteCommands) {
+        bool enabled = notes && loaded;
+        if (enabled)
+            enabled = note->readOnly() ? c.command == NoteCommand::Copy : note->commandApplies(c.command);
+        m_menus->setCommandEnabled(QStringView(c.action), enabled);
+    }
+    m_menus->setCommandEnabled(u"ActionSave", notes && loaded && !note->readOnly());
+    m_menus->setCommandEnabled(u"mnuCloseWithoutSaving", notes && loaded && !note->tabLocked());
+    updateTextNoteCommands();
+    updateTabCommands();
+}
+
+// Unloads the active note without saving it, asking first when it has
+// unsaved changes; the tab stays, empty.
+void TfrmMain::CloseWithoutSaving()
+{
+    const QPointer<TMyNote> note = m_noteTabs->activeNote();
+    if (!note || note->tabLocked() || note->fileName().isEmpty())
+        return;
+    const QString path = note->fileName();
+    if (note->IsModified()
+        && ShowMessage(MessageKind::QuestionYesNoCancel, GetText(2121)) != MessageResult::Yes)
+        return;
+    // Closed or replaced while the question was open (an encrypted note
+    // when the window was minimised): nothing is left to close.
+    if (!note || note->fileName() != path)
+        return;
+    note->CloseNote();
+    updateNoteCommands();
+}
+
+// --- note locations -----------------------------------------------------------
+
+void TfrmMain::wireLocationCommands()
+{
+    MainMenus &m = *m_menus;
+    const auto folders = [] {
+        return NoteLocationFolders { Settings().notesFolder, Settings().defaultNotesFolder };
+    };
+    FillNoteLocationMenuOnOpen(m.menu(u"mnuNotesLocations"), m.action(u"mnuDefaultNoteFolder"), folders,
+        [this](int index) { SwitchToLocation(index, true); });
+    FillNoteLocationMenuOnOpen(m.menu(u"pbNoteLocationMenu"), m.action(u"mnuDefaultNoteFolder"), folders,
+        [this](int index) { SwitchToLocation(index, false); });
+    m.wire(u"mnuDefaultNoteFolder", this, [this] {
+        // The entry is a check mark of the current state, not a toggle.
+        m_menus->action(u"mnuDefaultNoteFolder")
+            ->setChecked(SameNotesFolder(Settings().notesFolder, Settings().defaultNotesFolder));
+        SwitchToDefaultLocation(true);
+    });
+    m.wire(u"mnuSelectNotePath", this, [this] { ShowLocationsDialog(); });
+}
+
+// The fill shows the busy cursor itself.
+void TfrmMain::refillNoteTree()
+{
+    m_services->fillNoteTree(Settings().notesFolder);
+    updateLocationPanel();
+}
+
+void TfrmMain::updateLocationPanel()
+{
+    m_notes->locationPanel()->updateLocation(Settings().notesFolder, Settings().defaultNotesFolder);
+}
+
+// --- note tree ------------------------------------------------------------------
+
+void TfrmMain::wireNoteTree()
+{
+    connect(m_noteTree, &NoteTreeView::openRequested, this, [this](bool newTab) {
+        OpenSelectedNote(*m_noteTreeModel, m_noteTree->selectedEntry(), newTab,
+            [this](const QString &path, bool inNewTab) { return m_services->openNoteFile(path, inNewTab); });
+    });
+    // A dragged note is moved on disk: its unsaved text goes first.
+    connect(m_noteTree, &NoteTreeView::dragStarting, this, [this] { m_noteTabs->saveActive(); });
+    m_noteTree->setDragAndDropEnabled(Settings().enableDragAndDrop);
+    m_menus->wire(u"ActionRefreshNotelist", this, [this] { RefreshNoteTree(); });
+    m_menus->wire(u"mnuFileEncrypt", this, [this] { EncryptNote(); });
+    for (int n = 1; n <= 3; ++n)
+        m_menus->wire(
+            QStringLiteral("ActionSelectFavNote%1").arg(n), this, [this, n] { SelectFavouriteNote(n); });
+    m_menus->wire(u"mnuFileDecrypt", this, [this] { DecryptNote(); });
+}
+
+namespace {
+
+// The favourite-note lookup over the note tree's top level.
+class TreeFavourites : public FavouriteNoteTree
+{
+public:
+    TreeFavourites(NoteTreeModel &model, NoteTreeView &view, std::function<void(const QString &)> open)
+        : m_model(model)
+        , m_view(view)
+        , m_open(std::move(open))
+    { }
+    bool hasRoot() const override { return m_model.hasTree(); }
+    int topLevelCount() const override { return m_model.rowCount(m_model.rootIndex()); }
+    bool isFolder(int index) const override { return m_model.isFolder(at(index)); }
+    QString name(int index) const override { return m_model.entry(at(index))->name; }
+    void collapse(int index) override { m_view.collapse(at(index)); }
+    void openNote(int index) override
+    {
+        m_view.selectEntry(at(index));
+        m_view.scrollTo(at(index));
+        m_open(FilePathOf(m_model, at(index)));
+    }
+
+private:
+    QModelIndex at(int index) const { return m_model.index(index, 0, m_model.rootIndex()); }
+    NoteTreeModel &m_model;
+    NoteTreeView &m_view;
+    std::function<void(const QString &)> m_open;
+};
+
+} // namespace
+
+void TfrmMain::SelectFavouriteNote(int number)
+{
+    SwitchModule(Module::Notes);
+    TreeFavourites tree(*m_noteTreeModel, *m_noteTree, [this](const QString &path) {
+        m_noteTabs->saveActive();
+        m_services->openNoteFile(path, false);
+        ShowNoteTreePage();
+        FocusEditor();
+    });
+    ov::SelectFavouriteNote(tree, Settings().favNotes.at(number - 1));
+}
+
+void TfrmMain::RefreshNoteTree()
+{
+    if (m_module != Module::Notes)
+        return;
+    // The groups page refreshes its own list.
+    if (m_notes->leftPageControl()->currentWidget() == m_notes->groupsPage()) {
+        m_services->fillTabGroups();
+        return;
+    }
+    m_notes->showNoteTreePage();
+    refillNoteTree();
+}
+
+void TfrmMain::SwitchToLocation(int index, bool fromMainMenu)
+{
+    m_services->saveFolderIndex();
+    if (fromMainMenu && m_module != Module::Notes)
+        SwitchModule(Module::Notes);
+    const NoteLocationTarget target = ResolveNoteLocation(CurrentNoteLocationsSource(), index);
+    switch (target.outcome) {
+    case NoteLocationTarget::Outcome::NoSuchEntry:
+        return;
+    case NoteLocationTarget::Outcome::FolderMissing:
+        ShowMessage(MessageKind::Information, target.message);
+        return;
+    case NoteLocationTarget::Outcome::Found:
+        Settings().notesFolder = target.folder;
+        refillNoteTree();
+        m_services->selectFirstExistingNote();
+        return;
+    }
+}
+
+void TfrmMain::SwitchToDefaultLocation(bool fromMainMenu)
+{
+    m_services->saveFolderIndex();
+    if (fromMainMenu && m_module != Module::Notes)
+        SwitchModule(Module::Notes);
+    Settings().notesFolder = Settings().defaultNotesFolder;
+    refillNoteTree();
+    m_services->selectFirstExistingNote();
+}
+
+void TfrmMain::ShowLocationsDialog()
+{
+    ov::ShowLocationsDialog(this);
+    // A renamed location shows its new name at once.
+    updateLocationPanel();
+}
+
+} // namespace ov

@@ -1,0 +1,242 @@
+#pragma once
+
+// Builds a real main window on a temporary data folder, with the subsystem
+// calls recorded and a tray whose availability the test chooses.
+
+#include "core/FatalExit.h"
+#include "core/Settings.h"
+#include "support/ScriptedPrompter.h"
+#include "ui/shell/MainWindowServices.h"
+#include "ui/shell/TfrmMain.h"
+#include "ui/shell/TrayIcon.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSharedPointer>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace ov::test {
+
+// Every call is appended to a log that outlives the window, so the
+// destruction order can be read too.
+class RecordingServices : public MainWindowServices
+{
+public:
+    explicit RecordingServices(QSharedPointer<QStringList> log)
+        : m_log(std::move(log))
+    { }
+
+    bool todoLoads = true;
+    bool contactsLoad = false;
+    bool reopenOpensNotes = false;
+    bool notesOfMarkedFoldersClosed = false;
+    bool noteAlreadyOpen = false;
+    QStringList marked;
+    // The note tabs are real: the calls reach the note tab as well.
+    bool realNotes = false;
+
+    void createStores() override { add("createStores"); }
+    bool loadTodoStore() override { return add("loadTodoStore"), todoLoads; }
+    void fillTodoViews() override { add("fillTodoViews"); }
+    bool loadContactStore() override { return add("loadContactStore"), contactsLoad; }
+    void fillContactList() override { add("fillContactList"); }
+    bool loadAlarmStore() override { return add("loadAlarmStore"), true; }
+    bool loadCalendarStore() override { return add("loadCalendarStore"), true; }
+    void selectTodayInCalendar() override { add("selectTodayInCalendar"); }
+    void purgeFinishedTodos(int days) override { add(QStringLiteral("purgeFinishedTodos %1").arg(days)); }
+    void purgeOldAppointments(int days) override { add(QStringLiteral("purgeOldAppointments %1").arg(days)); }
+    void endTodoGridEdit() override { add("endTodoGridEdit"); }
+    void saveTodoStore() override { add("saveTodoStore"); }
+    void saveContactStore() override { add("saveContactStore"); }
+    void saveCalendarStore() override { add("saveCalendarStore"); }
+    void saveAlarmStore() override { add("saveAlarmStore"); }
+    void destroyStores() override { add("destroyStores"); }
+    void loadGridColumns() override { add("loadGridColumns"); }
+    void saveGridColumns() override { add("saveGridColumns"); }
+    void startClockTimer() override { add("startClockTimer"); }
+
+    void createFirstTab() override
+    {
+        add("createFirstTab");
+        if (realNotes)
+            MainWindowServices::createFirstTab();
+    }
+    void fillNoteTree(const QString &folder) override
+    {
+        add(QStringLiteral("fillNoteTree ") + folder);
+        if (realNotes)
+            MainWindowServices::fillNoteTree(folder);
+    }
+    bool reopenTabFile() override
+    {
+        add("reopenTabFile");
+        return realNotes ? MainWindowServices::reopenTabFile() : reopenOpensNotes;
+    }
+    void writeTabFile() override
+    {
+        add("writeTabFile");
+        if (realNotes)
+            MainWindowServices::writeTabFile();
+    }
+    bool isNoteOpen(const QString &path) override
+    {
+        return realNotes ? MainWindowServices::isNoteOpen(path) : noteAlreadyOpen;
+    }
+    bool openNoteFile(const QString &path, bool inNewTab) override
+    {
+        add(QStringLiteral("openNoteFile %1 %2")
+                .arg(path, inNewTab ? QStringLiteral("new") : QStringLiteral("active")));
+        return realNotes ? MainWindowServices::openNoteFile(path, inNewTab) : true;
+    }
+    void openFirstNote() override
+    {
+        add("openFirstNote");
+        if (realNotes)
+            MainWindowServices::openFirstNote();
+    }
+    QStringList markedLocationFolders() override { return add("markedLocationFolders"), marked; }
+    bool saveAndCloseNotes(bool closeEncrypted, const QStringList &folders) override
+    {
+        add(QStringLiteral("saveAndCloseNotes %1 %2")
+                .arg(int(closeEncrypted))
+                .arg(folders.join(QLatin1Char(','))));
+        if (realNotes)
+            return MainWindowServices::saveAndCloseNotes(closeEncrypted, folders);
+        return notesOfMarkedFoldersClosed && !folders.isEmpty();
+    }
+    void saveFolderIndex() override { add("saveFolderIndex"); }
+    void closeAllTabs() override
+    {
+        add("closeAllTabs");
+        if (realNotes)
+            MainWindowServices::closeAllTabs();
+    }
+    void closeActiveNote() override
+    {
+        add("closeActiveNote");
+        if (realNotes)
+            MainWindowServices::closeActiveNote();
+    }
+    void freeTabs() override
+    {
+        add("freeTabs");
+        if (realNotes)
+            MainWindowServices::freeTabs();
+    }
+    void saveToolbarLayout() override { add("saveToolbarLayout"); }
+    void loadToolbarLayout() override { add("loadToolbarLayout"); }
+    void announceProgramEnd() override { add("announceProgramEnd"); }
+    void deleteOldAutoBackups() override { add("deleteOldAutoBackups"); }
+    void createAutostartEntry() override { add("createAutostartEntry"); }
+    void showUninstallDialog() override { add("showUninstallDialog"); }
+    void reportError(const QString &text) override { add(QStringLiteral("reportError ") + text); }
+
+private:
+    void add(const char *call) { m_log->append(QString::fromLatin1(call)); }
+    void add(const QString &call) { m_log->append(call); }
+    QSharedPointer<QStringList> m_log;
+};
+
+class FakeTray : public TrayIcon
+{
+public:
+    explicit FakeTray(bool available)
+        : m_available(available)
+    { }
+    bool isAvailable() const override { return m_available; }
+    void setVisible(bool visible) override { m_visible = visible && m_available; }
+    bool isVisible() const override { return m_visible; }
+    void setContextMenu(QMenu *menu) override { m_menu = menu; }
+    QMenu *contextMenu() const { return m_menu; }
+    void setToolTip(const QString &) override { }
+    void click() { emit activated(); }
+
+private:
+    bool m_available;
+    bool m_visible = false;
+    QMenu *m_menu = nullptr;
+};
+
+// One window per test on its own folders. The program folder holds
+// "vpcommon.ini" with "Portable=1", so all data stays beside it and nothing
+// reaches the user's settings.
+class MainWindowFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_TRUE(QDir().mkpath(programFolder()));
+        writeText(programFolder() + QStringLiteral("/vpcommon.ini"), "[general]\r\nPortable=1\r\n");
+    }
+
+    void TearDown() override
+    {
+        m_window.reset();
+        Settings() = AAA_STRUCT();
+    }
+
+    QString programFolder() const { return m_dir.filePath(QStringLiteral("prog")); }
+    QString configFolder() const { return programFolder() + QStringLiteral("/config"); }
+    QString iniFile() const { return configFolder() + QStringLiteral("/velinpad.ini"); }
+
+    static void writeText(const QString &path, const QByteArray &text)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    }
+    static QByteArray readText(const QString &path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // Settings for velinpad.ini, written before the window is created.
+    void presetIni(const QByteArray &text) { writeText(iniFile(), text); }
+
+    // Creates the window (not yet shown). Returns Create's result.
+    bool create(QStringList extraArgs = {}, bool trayAvailable = true, QString programData = {})
+    {
+        auto services = std::make_unique<RecordingServices>(m_log);
+        m_services = services.get();
+        configure(*m_services);
+        auto tray = std::make_unique<FakeTray>(trayAvailable);
+        m_tray = tray.get();
+        m_window = std::make_unique<TfrmMain>(std::move(services), std::move(tray));
+        MainWindowContext context;
+        context.arguments = QStringList { programFolder() + QStringLiteral("/ostravelina") } + extraArgs;
+        context.folders.programFilePath = programFolder() + QStringLiteral("/ostravelina");
+        context.folders.loginName = QStringLiteral("tester");
+        context.programDataFolder = programData;
+        return m_window->Create(context);
+    }
+
+    // Create, show, and let the second start-up phase run.
+    void startUp(QStringList extraArgs = {}, bool trayAvailable = true)
+    {
+        ASSERT_TRUE(create(std::move(extraArgs), trayAvailable));
+        m_window->show();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(m_window->startupComplete());
+    }
+
+    virtual void configure(RecordingServices &) { }
+
+    qsizetype count(const QString &call) const { return m_log->count(call); }
+    qsizetype indexOf(const QString &call) const { return m_log->indexOf(call); }
+
+    QTemporaryDir m_dir;
+    ScriptedPrompter m_prompter;
+    FatalExitRecorder m_fatal;
+    QSharedPointer<QStringList> m_log = QSharedPointer<QStringList>::create();
+    RecordingServices *m_services = nullptr;
+    FakeTray *m_tray = nullptr;
+    std::unique_ptr<TfrmMain> m_window;
+};
+
+} // namespace ov::test

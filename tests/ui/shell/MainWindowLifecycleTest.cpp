@@ -1,0 +1,376 @@
+#include "support/MainWindowHarness.h"
+#include "core/FileOps.h"
+#include "core/TAnsiIniFile.h"
+#include "ui/shell/NxOutlookBar.h"
+#include "utilities/translation/Translation.h"
+
+#include <QSignalSpy>
+#include <QSplitter>
+
+using namespace ov;
+using namespace ov::test;
+
+namespace {
+
+using MainWindowLifecycle = MainWindowFixture;
+
+// True when the calls appear in the log in this order (others may lie
+// between them).
+::testing::AssertionResult inOrder(const QStringList &log, const QStringList &calls)
+{
+    qsizetype from = 0;
+    for (const QString &call : calls) {
+        const qsizetype at = log.indexOf(call, from);
+        if (at < 0)
+            return ::testing::AssertionFailure()
+                << "missing or out of order: " << call.toStdString()
+                << "\nlog: " << log.join(QStringLiteral(" | ")).toStdString();
+        from = at + 1;
+    }
+    return ::testing::AssertionSuccess();
+}
+
+} // namespace
+
+TEST_F(MainWindowLifecycle, createsLoadsAndStartsInTheFixedOrder)
+{
+    ASSERT_TRUE(create());
+    // Creation: stores first, then the tab, the toolbars and the tree; the
+    // stores are not loaded before the window is shown.
+    EXPECT_TRUE(inOrder(*m_log,
+        { "createStores", "createFirstTab", "loadToolbarLayout",
+            QStringLiteral("fillNoteTree ") + programFolder() + QStringLiteral("/notes") }));
+    EXPECT_EQ(count(QStringLiteral("loadTodoStore")), 0);
+    EXPECT_FALSE(m_window->todayTemplate().trimmed().isEmpty());
+
+    m_services->contactsLoad = false;
+    m_window->show();
+    EXPECT_FALSE(m_window->startupComplete()); // the second phase waits for the event loop
+    EXPECT_TRUE(inOrder(*m_log,
+        { "loadGridColumns", "loadTodoStore", "fillTodoViews", "loadContactStore", "loadAlarmStore",
+            "loadCalendarStore", "selectTodayInCalendar" }));
+    EXPECT_EQ(count(QStringLiteral("fillContactList")), 0); // contacts did not load
+    EXPECT_EQ(count(QStringLiteral("startClockTimer")), 0);
+
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(m_window->startupComplete());
+    EXPECT_TRUE(
+        inOrder(*m_log, { "selectTodayInCalendar", "reopenTabFile", "openFirstNote", "startClockTimer" }));
+    EXPECT_TRUE(m_tray->isVisible()); // "tray" is on by default
+}
+
+TEST_F(MainWindowLifecycle, secondPhaseRunsOnceWhateverTheShows)
+{
+    ASSERT_TRUE(create());
+    QSignalSpy completed(m_window.get(), &TfrmMain::startupCompleted);
+    m_window->show();
+    m_window->hide();
+    m_window->show();
+    QCoreApplication::processEvents();
+    m_window->hide();
+    m_window->show();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(completed.count(), 1);
+    EXPECT_EQ(count(QStringLiteral("startClockTimer")), 1);
+    EXPECT_EQ(count(QStringLiteral("loadTodoStore")), 1);
+}
+
+TEST_F(MainWindowLifecycle, saveAllBeforeStartupCompleteLeavesNotesAndTabFileAlone)
+{
+    ASSERT_TRUE(create());
+    m_window->show(); // second phase posted, not yet run
+    m_log->clear();
+    m_window->SaveAllNotes(true, true);
+    const QStringList stores { "saveTodoStore", "saveContactStore", "saveCalendarStore", "saveAlarmStore",
+        "saveFolderIndex", "saveGridColumns" };
+    EXPECT_TRUE(inOrder(*m_log, stores));
+    EXPECT_EQ(count(QStringLiteral("writeTabFile")), 0);
+    EXPECT_EQ(count(QStringLiteral("markedLocationFolders")), 0);
+    EXPECT_FALSE(m_log->join(QLatin1Char(' ')).contains(QStringLiteral("saveAndCloseNotes")));
+
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(m_window->startupComplete());
+    m_services->marked = QStringList { QStringLiteral("/mnt/Stick/Notes") };
+    m_log->clear();
+    m_window->SaveAllNotes(true, true);
+    EXPECT_TRUE(inOrder(*m_log,
+        QStringList { "markedLocationFolders", "writeTabFile", "saveAndCloseNotes 1 /mnt/Stick/Notes",
+            "endTodoGridEdit" }
+            + stores));
+    m_log->clear();
+    m_window->SaveAllNotes(false, false);
+    EXPECT_TRUE(m_log->contains(QStringLiteral("saveAndCloseNotes 0 "))); // no folders asked for
+    EXPECT_EQ(count(QStringLiteral("markedLocationFolders")), 0);
+}
+
+TEST_F(MainWindowLifecycle, closingRunsItsStepsInOrderAndFreesInOrder)
+{
+    presetIni("[General]\r\nStartWithModule=0\r\nLastModule=2\r\n[Planner]\r\nDeleteTasksAfterDays=40\r\n"
+              "[TODO]\r\nDeleteTodosAfterDays=9\r\n[Window]\r\nsplitter1=150\r\n");
+    startUp();
+    EXPECT_EQ(m_window->currentModule(), Module::Calendar); // the last module
+    QSignalSpy closed(m_window.get(), &TfrmMain::mainWindowClosed);
+    m_log->clear();
+
+    m_window->RequestExit();
+    EXPECT_TRUE(m_window->closingDone());
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_TRUE(inOrder(*m_log,
+        { "purgeFinishedTodos 9", "purgeOldAppointments 40", "deleteOldAutoBackups", "writeTabFile",
+            "saveAndCloseNotes 1 ", "saveTodoStore", "saveAlarmStore", "saveGridColumns", "writeTabFile",
+            "saveToolbarLayout", "closeActiveNote", "announceProgramEnd" }));
+    const TAnsiIniFile ini(iniFile());
+    EXPECT_EQ(
+        ini.ReadString(QStringLiteral("General"), QStringLiteral("LastModule"), {}), QStringLiteral("2"));
+    EXPECT_EQ(
+        ini.ReadString(QStringLiteral("General"), QStringLiteral("version"), {}), QStringLiteral("6.5.4"));
+    EXPECT_EQ(ini.ReadInteger(QStringLiteral("Window"), QStringLiteral("splitter1"), 0), 150);
+
+    // Closing twice runs nothing twice.
+    m_window->close();
+    EXPECT_EQ(closed.count(), 1);
+    EXPECT_EQ(count(QStringLiteral("announceProgramEnd")), 1);
+
+    m_log->clear();
+    m_window.reset();
+    EXPECT_EQ(*m_log, (QStringList { "freeTabs", "destroyStores" }));
+}
+
+// Mended: closing before the tabs of the last run were reopened (a signal
+// during start-up) used to write the tab file and lose those tabs.
+TEST_F(MainWindowLifecycle, closingBeforeStartupCompleteKeepsTheTabFile)
+{
+    ASSERT_TRUE(create());
+    m_window->Shutdown();
+    EXPECT_TRUE(m_window->closingDone());
+    EXPECT_EQ(count(QStringLiteral("writeTabFile")), 0);
+    EXPECT_EQ(count(QStringLiteral("saveTodoStore")), 1); // the stores are still saved
+    EXPECT_TRUE(QFile::exists(iniFile()));
+}
+
+TEST_F(MainWindowLifecycle, noteOfTheCommandLineIsOpenedAsTheTabsAllow)
+{
+    const QString note = m_dir.filePath(QStringLiteral("Mixed Case/My Note.rvf"));
+    writeText(note, "x");
+    struct Case
+    {
+        const char *name;
+        QString arg;
+        bool reopened;
+        bool alreadyOpen;
+        QStringList expected;
+        QStringList absent;
+    };
+    const Case cases[] = {
+        { "no tabs reopened: active tab", QStringLiteral("/note=\"") + note + QLatin1Char('"'), false, false,
+            { QStringLiteral("openNoteFile ") + note + QStringLiteral(" active") }, { "openFirstNote" } },
+        { "tabs reopened: new tab", QStringLiteral("--note=") + note, true, false,
+            { QStringLiteral("openNoteFile ") + note + QStringLiteral(" new") }, { "openFirstNote" } },
+        { "already open in a tab: that tab", QStringLiteral("--note=") + note, true, true,
+            { QStringLiteral("openNoteFile ") + note + QStringLiteral(" active") }, {} },
+        { "missing file with reopened tabs: nothing else",
+            QStringLiteral("--note=") + note + QStringLiteral("x"), true, false, {}, { "openFirstNote" } },
+        { "nothing reopened, no note: first note", QString(), false, false, { "openFirstNote" }, {} },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_log->clear();
+        ASSERT_TRUE(create(c.arg.isEmpty() ? QStringList() : QStringList { c.arg }));
+        m_services->reopenOpensNotes = c.reopened;
+        m_services->noteAlreadyOpen = c.alreadyOpen;
+        m_window->show();
+        QCoreApplication::processEvents();
+        for (const QString &call : c.expected)
+            EXPECT_TRUE(m_log->contains(call)) << call.toStdString();
+        for (const QString &call : c.absent)
+            EXPECT_FALSE(m_log->contains(call)) << call.toStdString();
+        EXPECT_FALSE(
+            m_log->join(QLatin1Char(' ')).contains(QStringLiteral("openNoteFile")) && c.expected.isEmpty());
+        m_window.reset();
+    }
+}
+
+TEST_F(MainWindowLifecycle, notesFolderOfTheCommandLineKeepsItsCaseAndMustExist)
+{
+    const QString folder = m_dir.filePath(QStringLiteral("Other Notes"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(create({ QStringLiteral("/notedir=\"") + folder + QStringLiteral("/\"") }));
+    EXPECT_TRUE(m_log->contains(QStringLiteral("fillNoteTree ") + folder));
+    EXPECT_EQ(Settings().defaultNotesFolder, programFolder() + QStringLiteral("/notes"));
+    m_window.reset();
+    m_log->clear();
+
+    ASSERT_TRUE(create({ QStringLiteral("--notedir=") + m_dir.filePath(QStringLiteral("other notes")) }));
+    EXPECT_TRUE(
+        m_log->contains(QStringLiteral("fillNoteTree ") + programFolder() + QStringLiteral("/notes")));
+}
+
+TEST_F(MainWindowLifecycle, startMinimisedGoesToTheTrayOrTheTaskBar)
+{
+    struct Case
+    {
+        const char *name;
+        QByteArray general;
+        bool trayAvailable;
+        bool hidden;
+        bool minimized;
+    };
+    const Case cases[] = {
+        { "no tray setting: task bar", "tray=0\r\nMinimizeOnClose=0\r\nTrayOnMinimize=0\r\n", true, false,
+            true },
+        { "tray on: tray", "tray=1\r\nMinimizeOnClose=0\r\n", true, true, false },
+        { "minimise on close: tray", "tray=0\r\nMinimizeOnClose=1\r\n", true, true, false },
+        { "tray on minimise: tray", "tray=0\r\nMinimizeOnClose=0\r\nTrayOnMinimize=1\r\n", true, true,
+            false },
+        { "no tray on this desktop: task bar", "tray=1\r\n", false, false, true },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        presetIni("[General]\r\n" + c.general);
+        startUp({ QStringLiteral("--minimize") }, c.trayAvailable);
+        EXPECT_EQ(m_window->isHidden(), c.hidden);
+        EXPECT_EQ(m_window->isMinimized(), c.minimized);
+        EXPECT_EQ(m_tray->isVisible(), c.hidden);
+        // Start-up was not complete while minimising: nothing was saved.
+        EXPECT_EQ(count(QStringLiteral("saveTodoStore")), 0);
+        m_window.reset();
+        m_log->clear();
+    }
+}
+
+TEST_F(MainWindowLifecycle, geometryComesFromTheSettingsAndStaysReachable)
+{
+    presetIni("[Window]\r\nleft=40\r\ntop=60\r\nwidth=640\r\nheight=480\r\nsplitter1=210\r\nstate=1\r\n");
+    startUp();
+    EXPECT_EQ(m_window->pos(), QPoint(40, 60));
+    EXPECT_EQ(m_window->size(), QSize(640, 480));
+    EXPECT_EQ(m_window->splitter()->sizes().value(0), 210);
+    EXPECT_FALSE(m_window->isMaximized());
+    m_window.reset();
+
+    presetIni("[Window]\r\nleft=-900\r\ntop=60\r\nstate=1\r\n");
+    startUp();
+    EXPECT_EQ(m_window->pos(), QPoint(10, 10)); // moved back onto the desktop
+    m_window.reset();
+
+    presetIni("[Window]\r\nstate=2\r\n");
+    startUp();
+    EXPECT_TRUE(m_window->isMaximized());
+}
+
+TEST_F(MainWindowLifecycle, missingTodayTemplateEndsTheStart)
+{
+    QTemporaryDir emptyData;
+    ASSERT_TRUE(emptyData.isValid());
+    EXPECT_FALSE(create({}, true, emptyData.path()));
+    EXPECT_EQ(m_fatal.calls(), 1);
+    EXPECT_TRUE(m_prompter.texts().contains(
+        QStringLiteral("Could not load template \"today.htm\", please re-install Ostravelina")));
+}
+
+TEST_F(MainWindowLifecycle, uninstallSwitchShowsItsDialogAndEnds)
+{
+    EXPECT_FALSE(create({ QStringLiteral("-uninstall") }));
+    EXPECT_TRUE(m_log->contains(QStringLiteral("showUninstallDialog")));
+    EXPECT_EQ(m_fatal.calls(), 1);
+    EXPECT_EQ(m_fatal.lastCode(), 0);
+    EXPECT_FALSE(m_log->contains(QStringLiteral("createFirstTab")));
+}
+
+TEST_F(MainWindowLifecycle, alwaysOnTopIsSavedOnlyOnceStartedAndNotWhileClosing)
+{
+    ASSERT_TRUE(create());
+    m_window->SetAlwaysOnTop(true);
+    EXPECT_TRUE(m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_FALSE(QFile::exists(iniFile()));
+
+    m_window->show();
+    QCoreApplication::processEvents();
+    m_window->SetAlwaysOnTop(false);
+    EXPECT_EQ(
+        TAnsiIniFile(iniFile()).ReadString(QStringLiteral("General"), QStringLiteral("AlwaysOnTop"), {}),
+        QStringLiteral("0"));
+    m_window->SetAlwaysOnTop(true);
+    EXPECT_EQ(
+        TAnsiIniFile(iniFile()).ReadString(QStringLiteral("General"), QStringLiteral("AlwaysOnTop"), {}),
+        QStringLiteral("1"));
+    EXPECT_TRUE(m_window->isVisible()); // not hidden by the change
+
+    // Closing switches the window back but keeps the setting on.
+    m_window->RequestExit();
+    EXPECT_FALSE(m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(
+        TAnsiIniFile(iniFile()).ReadString(QStringLiteral("General"), QStringLiteral("AlwaysOnTop"), {}),
+        QStringLiteral("1"));
+}
+
+TEST_F(MainWindowLifecycle, changingTheLanguageReappliesTextsAndSaves)
+{
+    startUp();
+    EXPECT_EQ(m_window->navigationBar()->itemText(0), QStringLiteral("Notes"));
+    m_window->ChangeLanguage(QStringLiteral("german.lng"));
+    EXPECT_EQ(m_window->navigationBar()->itemText(0), GetText(2173));
+    EXPECT_NE(GetText(2173), QStringLiteral("Notes"));
+    EXPECT_EQ(TAnsiIniFile(iniFile()).ReadString(QStringLiteral("General"), QStringLiteral("Language"), {}),
+        QStringLiteral("german.lng"));
+    m_window->ChangeLanguage(QStringLiteral("english.lng"));
+    EXPECT_EQ(m_window->navigationBar()->itemText(0), QStringLiteral("Notes"));
+}
+
+TEST_F(MainWindowLifecycle, housekeepingOnClosingCleansTheTrash)
+{
+    startUp();
+    const QString old = Settings().trashFolder + QStringLiteral("/gone.rvf");
+    writeText(old, "x");
+    ASSERT_TRUE(SetFileTimes(old, QDateTime::currentDateTime().addDays(-30)));
+    const QString fresh = Settings().trashFolder + QStringLiteral("/kept.rvf");
+    writeText(fresh, "x");
+    EXPECT_FALSE(m_window->RunDailyHousekeeping(false)); // less than a day since the start
+    EXPECT_TRUE(QFile::exists(old));
+    m_window->RequestExit();
+    EXPECT_FALSE(QFile::exists(old));
+    EXPECT_TRUE(QFile::exists(fresh));
+}
+
+// The real stores: what was loaded at the first show is saved at closing;
+// a store never loaded (closing during start-up) leaves its file alone.
+class MainWindowStores : public MainWindowFixture
+{
+protected:
+    bool startReal(bool show)
+    {
+        m_window = std::make_unique<TfrmMain>(nullptr, std::make_unique<FakeTray>(true));
+        MainWindowContext context;
+        context.arguments = { programFolder() + QStringLiteral("/ostravelina") };
+        context.folders.programFilePath = programFolder() + QStringLiteral("/ostravelina");
+        if (!m_window->Create(context))
+            return false;
+        if (show) {
+            m_window->show();
+            QCoreApplication::processEvents();
+        }
+        return true;
+    }
+};
+
+TEST_F(MainWindowStores, closingSavesTheLoadedStoresOnly)
+{
+    QStringList stores;
+    for (const char *name : { "alarm.xml", "todo.xml", "contacts.xml", "planner.xml" })
+        stores << configFolder() + QLatin1Char('/') + QString::fromLatin1(name);
+    for (const QString &store : stores)
+        writeText(store, "not even xml");
+    ASSERT_TRUE(startReal(false));
+    m_window->Shutdown();
+    for (const QString &store : stores)
+        EXPECT_EQ(readText(store), QByteArray("not even xml")) << store.toStdString();
+    m_window.reset();
+
+    for (const QString &store : stores)
+        QFile::remove(store);
+    ASSERT_TRUE(startReal(true));
+    ASSERT_TRUE(m_window->startupComplete());
+    m_window->RequestExit();
+    for (const QString &store : stores)
+        EXPECT_TRUE(readText(store).contains("<root>")) << store.toStdString();
+}

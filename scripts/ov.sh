@@ -3,7 +3,7 @@
 # the program or the tests.
 #   scripts/ov.sh deps    install missing packages only
 #   scripts/ov.sh build   deps + configure + build
-#   scripts/ov.sh run     build + start the program (under xvfb-run without a display)
+#   scripts/ov.sh run     optimised build in build-release + start the program (under xvfb-run without a display)
 #   scripts/ov.sh test    build + run every test with ctest
 #   scripts/ov.sh fuzz    build the libFuzzer targets with clang into build-fuzz
 #   scripts/ov.sh bench   build the benchmarks (release) into build-bench
@@ -55,13 +55,16 @@ case "$cmd" in
     configure_and_build "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug
     ;;
   run)
+    # A person running the program gets an optimised build of its own; the
+    # tests keep the debug build in $BUILD_DIR.
     install_packages "${PACKAGES[@]}"
-    configure_and_build "$BUILD_DIR" -DCMAKE_BUILD_TYPE=Debug
+    RUN_DIR=${OV_RUN_BUILD_DIR:-build-release}
+    configure_and_build "$RUN_DIR" -DCMAKE_BUILD_TYPE=Release -DOV_BUILD_TESTS=OFF
     shift || true
     if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
-      exec xvfb-run -a "$BUILD_DIR/bin/ostravelina" "$@"
+      exec xvfb-run -a "$RUN_DIR/bin/ostravelina" "$@"
     fi
-    exec "$BUILD_DIR/bin/ostravelina" "$@"
+    exec "$RUN_DIR/bin/ostravelina" "$@"
     ;;
   test)
     install_packages "${PACKAGES[@]}"

@@ -11,11 +11,13 @@
 
 int main(int argc, char *argv[])
 {
+    ov::platform::DisableCoreDumps();
     // A restarted instance first waits for its predecessor to end.
     ov::platform::PrepareRestart(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Ostravelina"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Ostravelina"));
+    // No display name: Qt would append it to every window title ("... — Ostravelina"),
+    // and the main window's caption already names the program and its version.
     QApplication::setOrganizationName(QStringLiteral("tarvix"));
     // The window may sit in the tray with no window shown; the program ends
     // when the main window has run its closing sequence.

@@ -7,6 +7,9 @@
 #include <QStandardPaths>
 #include <QThread>
 
+#include <QFile>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ov::platform {
@@ -16,19 +19,42 @@ namespace {
 const QByteArray kShowRequest = "show\n";
 const QByteArray kAck = "ok\n";
 
-QString lockFolder()
+// A folder only this user can enter: another user must neither plant a socket
+// or lock of our name nor take it over.
+bool IsPrivateFolder(const QString &path)
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
-    return dir;
+    struct stat st {};
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    return S_ISDIR(st.st_mode) && st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
 }
+
+} // namespace
+
+QString SingleInstance::runtimeFolder()
+{
+    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (IsPrivateFolder(runtime))
+        return runtime;
+    // Without a usable runtime folder: a private folder of our own under the
+    // user's cache folder, never the shared temporary folder.
+    const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+    const QString own = cache + QStringLiteral("/ostravelina-runtime");
+    QDir().mkpath(cache);
+    ::mkdir(QFile::encodeName(own).constData(), 0700);
+    if (!IsPrivateFolder(own))
+        ::chmod(QFile::encodeName(own).constData(), 0700);
+    return IsPrivateFolder(own) ? own : QString();
+}
+
+namespace {
 
 } // namespace
 
 SingleInstance::SingleInstance(QString key, QObject *parent)
     : QObject(parent)
-    , m_key(std::move(key))
+    , m_folder(runtimeFolder())
+    , m_key(m_folder + QLatin1Char('/') + key)
 {
 }
 
@@ -47,7 +73,14 @@ bool SingleInstance::claim()
 {
     if (m_primary)
         return true;
-    m_lock = std::make_unique<QLockFile>(lockFolder() + QLatin1Char('/') + m_key + QStringLiteral(".lock"));
+    if (m_folder.isEmpty()) {
+        // No private folder: run without single-instance protection rather
+        // than share a name with other users.
+        qWarning("Single instance: no private runtime folder; later starts are not redirected");
+        m_primary = true;
+        return true;
+    }
+    m_lock = std::make_unique<QLockFile>(m_key + QStringLiteral(".lock"));
     // Only a live holder blocks: a lock left by a dead process is stale and is
     // removed by tryLock.
     m_lock->setStaleLockTime(0);

@@ -164,6 +164,43 @@ bool IsAddress(QStringView word)
     return !word.isEmpty() && (hasAddressPrefix(word) || isEmailForm(word));
 }
 
+AddressSpan AddressSpanOf(QStringView word)
+{
+    // Sentence punctuation and the brackets or quotes around an address in
+    // running text are not part of it: "(see www.example.com)." links only
+    // "www.example.com". A closing bracket whose opening one lies inside the
+    // address stays ("https://host/Foo_(bar)").
+    static const QStringView openers = u"<([{\"'\u201C\u2018\u00AB";
+    static const QStringView closers = u">)]}\"'\u201D\u2019\u00BB";
+    static const QStringView trailing = u".,;:!?";
+    qsizetype from = 0;
+    qsizetype to = word.size();
+    while (from < to && openers.contains(word[from]))
+        ++from;
+    for (bool trimmed = true; trimmed && to > from;) {
+        trimmed = false;
+        const QChar last = word[to - 1];
+        if (trailing.contains(last)) {
+            --to;
+            trimmed = true;
+            continue;
+        }
+        const qsizetype pair = closers.indexOf(last);
+        if (pair >= 0) {
+            const QChar opener = openers[pair];
+            const QStringView inside = word.mid(from, to - 1 - from);
+            if (opener == last || inside.count(opener) <= inside.count(last)) {
+                --to;
+                trimmed = true;
+            }
+        }
+    }
+    const QStringView core = word.mid(from, to - from);
+    if (!IsAddress(core))
+        return {};
+    return {int(from), int(to - from)};
+}
+
 QString AddressTarget(const QString &address)
 {
     if (!hasAddressPrefix(address) && isEmailForm(address))
@@ -260,14 +297,17 @@ bool DetectAddressBefore(QTextDocument &document, int position)
     int start = end;
     while (start > 0 && !isWordBreak(text[start - 1]))
         --start;
-    const QString word = text.mid(start, end - start);
-    if (!IsAddress(word))
+    const AddressSpan span = AddressSpanOf(QStringView(text).mid(start, end - start));
+    if (!span.isValid())
         return false;
+    const int from = start + span.offset;
+    const int to = from + span.length;
     for (const Run &run : runsOf(block)) {
-        if (run.to > start && run.from < end && IsLinkFormat(run.format))
+        if (run.to > from && run.from < to && IsLinkFormat(run.format))
             return false; // already a link, perhaps one the user made
     }
-    SetLink(document, block.position() + start, position, AddressTarget(word), true);
+    SetLink(document, block.position() + from, block.position() + to, AddressTarget(text.mid(from, to - from)),
+        true);
     return true;
 }
 
@@ -321,8 +361,15 @@ bool HighlightAllAddresses(QTextDocument &document)
             int end = i;
             while (end < text.size() && !isWordBreak(text[end]))
                 ++end;
-            const QString word = text.mid(i, end - i);
-            if (IsAddress(word)) {
+            const AddressSpan span = AddressSpanOf(QStringView(text).mid(i, end - i));
+            if (span.isValid()) {
+                // Punctuation around the address is cleared like any non-address text.
+                clearDetected(i, i + span.offset);
+                clearDetected(i + span.offset + span.length, end);
+                const int wordEnd = end;
+                i += span.offset;
+                end = i + span.length;
+                const QString word = text.mid(i, end - i);
                 bool userLink = false;
                 bool upToDate = true;
                 const QString target = AddressTarget(word);
@@ -337,6 +384,7 @@ bool HighlightAllAddresses(QTextDocument &document)
                     || (end < text.size() && detected[end] && targets[end] == target);
                 if (!userLink && (!upToDate || spills))
                     changes.append({ base + i, base + end, target });
+                end = wordEnd;
             } else {
                 clearDetected(i, end);
             }

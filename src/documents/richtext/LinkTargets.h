@@ -23,6 +23,17 @@ namespace ov {
 // "telnet:", "wais:", "www." or "ftp.", or it is an e-mail form (an "@"
 // followed later by a ".").
 bool IsAddress(QStringView word);
+// Where the address lies inside a word of running text: without the
+// sentence punctuation after it and the brackets or quotes around it
+// ("<www.example.com>," gives "www.example.com"). Invalid when what is left
+// is no address.
+struct AddressSpan
+{
+    int offset = 0;
+    int length = 0;
+    bool isValid() const { return length > 0; }
+};
+AddressSpan AddressSpanOf(QStringView word);
 // The target a recognised address gets: "mailto:" + the address for an
 // e-mail form without a scheme, else the address itself.
 QString AddressTarget(const QString &address);

@@ -278,4 +278,64 @@ TEST(HighlightAllAddresses, userLinksOnAddressesAreLeftAlone)
     EXPECT_EQ(LinkRunAt(doc, 3).target, QStringLiteral("https://elsewhere.org"));
 }
 
+// Addresses in running text: the punctuation after them and the brackets or
+// quotes around them are no part of the link or its target.
+TEST(AddressSpanOf, leavesPunctuationAndBracketsOut)
+{
+    struct Case
+    {
+        const char *word;
+        const char *address; // nullptr: no address
+    } const cases[] = {
+        {"www.example.com.", "www.example.com"},
+        {"www.example.com,", "www.example.com"},
+        {"<www.example.com>", "www.example.com"},
+        {"<https://x.org/a?b=1>.", "https://x.org/a?b=1"},
+        {"(see", nullptr},
+        {"(www.example.com).", "www.example.com"},
+        {"\"me@example.org\";", "me@example.org"},
+        {"https://en.example.org/wiki/Foo_(bar)", "https://en.example.org/wiki/Foo_(bar)"},
+        {"https://en.example.org/wiki/Foo_(bar)).", "https://en.example.org/wiki/Foo_(bar)"},
+        {"www.example.com", "www.example.com"},
+        {"...", nullptr},
+        {"<>", nullptr},
+    };
+    for (const Case &c : cases) {
+        const QString word = QString::fromUtf8(c.word);
+        const AddressSpan span = AddressSpanOf(word);
+        if (!c.address) {
+            EXPECT_FALSE(span.isValid()) << c.word;
+            continue;
+        }
+        ASSERT_TRUE(span.isValid()) << c.word;
+        EXPECT_EQ(word.mid(span.offset, span.length), QString::fromUtf8(c.address)) << c.word;
+    }
+}
+
+TEST(DetectAddressBefore, linksTheAddressWithoutTheSentencePunctuation)
+{
+    QTextDocument doc(QStringLiteral("go to <www.example.com>."));
+    ASSERT_TRUE(DetectAddressBefore(doc, 24));
+    const LinkRun run = LinkRunAt(doc, 10);
+    EXPECT_EQ(run.from, 7);
+    EXPECT_EQ(run.to, 22);
+    EXPECT_EQ(run.target, QStringLiteral("www.example.com"));
+    EXPECT_FALSE(LinkRunAt(doc, 6).isValid());
+    EXPECT_FALSE(IsLinkFormat(formatAt(doc, 23)));
+}
+
+TEST(HighlightAllAddresses, takesTrailingPunctuationOutOfEarlierLinks)
+{
+    // A link detected before the rule knew about punctuation covers the dot.
+    QTextDocument doc(QStringLiteral("Visit www.x.org. Then"));
+    SetLink(doc, 6, 16, QStringLiteral("www.x.org."), true);
+    ASSERT_TRUE(HighlightAllAddresses(doc));
+    const LinkRun run = LinkRunAt(doc, 8);
+    EXPECT_EQ(run.from, 6);
+    EXPECT_EQ(run.to, 15);
+    EXPECT_EQ(run.target, QStringLiteral("www.x.org"));
+    EXPECT_FALSE(IsLinkFormat(formatAt(doc, 16)));
+    EXPECT_FALSE(HighlightAllAddresses(doc));
+}
+
 } // namespace

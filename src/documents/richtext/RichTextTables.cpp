@@ -409,7 +409,9 @@ bool DeleteTable(QTextCursor &cursor)
 
 TableProperties DefaultTableProperties()
 {
-    return TableProperties();
+    TableProperties p;
+    p.borderColor = kDefaultTableBorderColor;
+    return p;
 }
 
 bool TablePropertiesValid(const TableProperties &p)

@@ -109,6 +109,9 @@ inline constexpr double kMaxTableBorder = 20;
 inline constexpr double kMaxCellPadding = 100;
 inline constexpr double kMaxCellSpacing = 100;
 
+// The border colour a new table gets and the table dialog offers.
+inline const QColor kDefaultTableBorderColor{Qt::darkGray};
+
 struct TableProperties
 {
     double borderWidth = 1;
@@ -121,7 +124,8 @@ struct TableProperties
     bool operator==(const TableProperties &) const = default;
 };
 
-// What a new table looks like.
+// What a new table looks like: a 1 px grid in kDefaultTableBorderColor (a
+// table without a border brush is drawn without lines).
 TableProperties DefaultTableProperties();
 // Border 0 to kMaxTableBorder, padding and spacing 0 to their maximum, a
 // width as NewTableSettingsValid and left, centre or right alignment.

@@ -17,8 +17,6 @@ namespace ov {
 
 namespace {
 
-// Qt's own border colour of a table that names none.
-const QColor kDefaultBorderColor(Qt::darkGray);
 
 const Qt::Alignment kAlignments[] = { Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight };
 
@@ -141,7 +139,7 @@ void TdlgTableProperties::setProperties(const TableProperties &p)
     m_given = p;
     Controls &c = *m_controls;
     c.border->setValue(p.borderWidth);
-    c.borderColor->setColor(p.borderColor.isValid() ? p.borderColor : kDefaultBorderColor);
+    c.borderColor->setColor(p.borderColor.isValid() ? p.borderColor : kDefaultTableBorderColor);
     c.padding->setValue(p.cellPadding);
     c.spacing->setValue(p.cellSpacing);
     c.width->setBestWidth(p.bestWidth);

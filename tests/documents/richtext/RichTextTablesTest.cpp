@@ -6,6 +6,9 @@
 #include "documents/rtf/Rtf.h"
 #include "documents/rvf/Rvf.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QImage>
+#include <QPainter>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -422,4 +425,35 @@ TEST_F(RichTextTablesTest, rowsAndColumnsAroundMergedCellsKeepTheTableWhole)
         doc.undo();
         EXPECT_EQ(SaveRvf(doc), before) << "one undo step restores the table";
     }
+}
+
+// A new table must be seen: its grid is drawn in the border colour the table
+// dialog offers, one pixel wide, not left to a brush that draws nothing.
+TEST(NewTableLook, bordersAreDrawnOnePixelInTheDialogsColour)
+{
+    QTextDocument doc;
+    doc.setDocumentMargin(4);
+    QTextCursor cursor(&doc);
+    QTextTable *table = InsertTable(cursor, NewTableSettings{2, 2, 0}, QTextCharFormat(), QTextBlockFormat());
+    ASSERT_NE(table, nullptr);
+    const TableProperties p = TablePropertiesOf(*table);
+    EXPECT_EQ(p.borderWidth, 1);
+    EXPECT_EQ(p.borderColor, QColor(Qt::darkGray));
+
+    doc.setTextWidth(200);
+    QImage image(220, 120, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        doc.drawContents(&painter);
+    }
+    // Down the first cell there must be the dark lines above and below it.
+    const QRectF cell = doc.documentLayout()->frameBoundingRect(table);
+    ASSERT_GT(cell.width(), 2);
+    const int x = int(cell.left() + 3);
+    int darkRows = 0;
+    for (int y = 0; y < image.height(); ++y)
+        if (qGray(image.pixel(x, y)) < 200)
+            ++darkRows;
+    EXPECT_GE(darkRows, 2) << "no table border was drawn";
 }

@@ -298,6 +298,37 @@ bool InsertTableColumn(
     return insertLine(cursor, false, right, charFormat, blockFormat);
 }
 
+bool MoveToNeighbourCell(QTextCursor &cursor, bool backward, bool mayAddRow, const QTextCharFormat &charFormat,
+    const QTextBlockFormat &blockFormat)
+{
+    QTextTable *table = cursor.currentTable();
+    if (!table)
+        return false;
+    const QTextTableCell here = table->cellAt(cursor.position());
+    if (!here.isValid())
+        return false;
+    // Walk the grid in reading order from the caret's cell and take the
+    // first position that belongs to another cell: a merged cell covers
+    // several positions of the grid but is one stop.
+    const int columns = table->columns();
+    const int start = here.row() * columns + here.column();
+    const int step = backward ? -1 : 1;
+    for (int index = start + step; index >= 0 && index < table->rows() * columns; index += step) {
+        const QTextTableCell cell = table->cellAt(index / columns, index % columns);
+        if (!cell.isValid() || cell.firstPosition() == here.firstPosition())
+            continue;
+        cursor.setPosition(cell.lastPosition());
+        return true;
+    }
+    if (backward || !mayAddRow)
+        return true; // at the edge of the table: stay
+    cursor.setPosition(here.lastPosition());
+    if (!InsertTableRow(cursor, true, charFormat, blockFormat))
+        return true;
+    cursor.setPosition(table->cellAt(table->rows() - 1, 0).firstPosition());
+    return true;
+}
+
 bool DeleteTableRows(QTextCursor &cursor)
 {
     const std::optional<CellRange> range = CellsAtCursor(cursor);

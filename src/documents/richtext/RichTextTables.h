@@ -98,6 +98,14 @@ bool MergeTableCells(QTextCursor &cursor);
 bool CanSplitTableCells(const QTextCursor &cursor);
 bool SplitTableCells(QTextCursor &cursor);
 
+// Tab and Shift+Tab inside a table: the caret goes to the end of the text of
+// the next (previous) cell, row by row, over merged cells as one. Tab in the
+// last cell first adds a row below, whose cells get the given styles, unless
+// `mayAddRow` is off; Shift+Tab in the first cell stays. False outside a
+// table (the key then means what it means elsewhere).
+bool MoveToNeighbourCell(QTextCursor &cursor, bool backward, bool mayAddRow, const QTextCharFormat &charFormat,
+    const QTextBlockFormat &blockFormat);
+
 // Selects every cell of the caret's table.
 bool SelectTable(QTextCursor &cursor);
 // Deletes the caret's table with its content; the caret stands where it was.

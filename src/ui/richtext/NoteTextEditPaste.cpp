@@ -4,10 +4,13 @@
 #include "core/MessageBox.h"
 #include "documents/richtext/DocumentInsert.h"
 #include "documents/richtext/RichTextFormatting.h"
+#include "documents/richtext/RichTextTables.h"
 #include "documents/rvf/Rvf.h"
 #include "utilities/clips/ClipDrag.h"
 #include "ui/richtext/HtmlPictureLoader.h"
 #include "ui/richtext/NoteTextEdit.h"
+
+#include "documents/richtext/RichTextTables.h"
 
 #include <QClipboard>
 #include <QDragEnterEvent>
@@ -92,6 +95,18 @@ void NoteTextEdit::keyPressEvent(QKeyEvent *event)
             prompter().beep();
         event->accept();
         return;
+    }
+    const bool tabKey = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    if (tabKey && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))) {
+        // Inside a table Tab goes from cell to cell (a new row after the
+        // last one) instead of typing a tab character.
+        QTextCursor caret = textCursor();
+        const bool backward = event->key() == Qt::Key_Backtab || (event->modifiers() & Qt::ShiftModifier);
+        if (MoveToNeighbourCell(caret, backward, !isReadOnly(), caret.charFormat(), caret.blockFormat())) {
+            setTextCursor(caret);
+            event->accept();
+            return;
+        }
     }
     const bool paragraphBreak = event == QKeySequence::InsertParagraphSeparator && !isReadOnly();
     QTextEdit::keyPressEvent(event);

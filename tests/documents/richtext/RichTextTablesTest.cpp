@@ -457,3 +457,54 @@ TEST(NewTableLook, bordersAreDrawnOnePixelInTheDialogsColour)
             ++darkRows;
     EXPECT_GE(darkRows, 2) << "no table border was drawn";
 }
+
+// Tab walks the cells row by row; at the last cell it adds a row first.
+TEST(MoveToNeighbourCell, tabWalksTheCellsAndAddsARowAtTheEnd)
+{
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    QTextTable *table = InsertTable(cursor, NewTableSettings{2, 2, 0}, QTextCharFormat(), QTextBlockFormat());
+    ASSERT_NE(table, nullptr);
+    // Cell texts A B / C D; merging nothing yet.
+    const QStringList texts{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")};
+    for (int i = 0; i < 4; ++i) {
+        QTextCursor in = table->cellAt(i / 2, i % 2).firstCursorPosition();
+        in.insertText(texts[i]);
+    }
+    auto cellOf = [&](const QTextCursor &c) {
+        const QTextTableCell cell = table->cellAt(c.position());
+        return QPair<int, int>(cell.row(), cell.column());
+    };
+    QTextCursor caret = table->cellAt(0, 0).firstCursorPosition();
+    ASSERT_TRUE(MoveToNeighbourCell(caret, false, true, QTextCharFormat(), QTextBlockFormat()));
+    EXPECT_EQ(cellOf(caret), qMakePair(0, 1));
+    EXPECT_EQ(caret.position(), table->cellAt(0, 1).lastPosition()) << "the caret goes after the cell's text";
+    ASSERT_TRUE(MoveToNeighbourCell(caret, false, true, QTextCharFormat(), QTextBlockFormat()));
+    EXPECT_EQ(cellOf(caret), qMakePair(1, 0));
+    ASSERT_TRUE(MoveToNeighbourCell(caret, true, true, QTextCharFormat(), QTextBlockFormat()));
+    EXPECT_EQ(cellOf(caret), qMakePair(0, 1));
+
+    // Shift+Tab in the first cell stays; Tab in the last cell adds a row.
+    caret = table->cellAt(0, 0).firstCursorPosition();
+    ASSERT_TRUE(MoveToNeighbourCell(caret, true, true, QTextCharFormat(), QTextBlockFormat()));
+    EXPECT_EQ(cellOf(caret), qMakePair(0, 0));
+    caret = table->cellAt(1, 1).firstCursorPosition();
+    ASSERT_TRUE(MoveToNeighbourCell(caret, false, false, QTextCharFormat(), QTextBlockFormat()));
+    EXPECT_EQ(table->rows(), 2) << "no row without permission (a read-only note)";
+    ASSERT_TRUE(MoveToNeighbourCell(caret, false, true, QTextCharFormat(), QTextBlockFormat()));
+    EXPECT_EQ(table->rows(), 3);
+    EXPECT_EQ(cellOf(caret), qMakePair(2, 0));
+    EXPECT_TRUE(table->cellAt(2, 0).firstCursorPosition().block().text().isEmpty());
+    EXPECT_EQ(table->cellAt(1, 1).firstCursorPosition().block().text(), QStringLiteral("D"));
+
+    // A merged cell is one stop.
+    table->mergeCells(0, 0, 1, 2);
+    caret = table->cellAt(0, 0).firstCursorPosition();
+    ASSERT_TRUE(MoveToNeighbourCell(caret, false, true, QTextCharFormat(), QTextBlockFormat()));
+    EXPECT_EQ(cellOf(caret), qMakePair(1, 0));
+
+    // Outside a table the key is not ours.
+    QTextDocument plain(QStringLiteral("text"));
+    QTextCursor outside(&plain);
+    EXPECT_FALSE(MoveToNeighbourCell(outside, false, true, QTextCharFormat(), QTextBlockFormat()));
+}

@@ -1,6 +1,7 @@
 #include "ui/richtext/NoteTextEdit.h"
 
 #include "documents/richtext/RichTextFormatting.h"
+#include "documents/richtext/RichTextTables.h"
 #include "documents/rvf/Rvf.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -8,6 +9,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextTable>
 #include <gtest/gtest.h>
 
 using namespace ov;
@@ -88,4 +90,43 @@ TEST(NoteTextEditTest, pageBreakMarkersShowOnLightAndDarkNotesWithoutChangingThe
     EXPECT_FALSE(shown.isNull());
     EXPECT_EQ(edit.document()->documentLayout()->documentSize(), plain);
     EXPECT_EQ(PageBreakMarkerLines(*edit.document()).size(), 1);
+}
+
+// Tab and Shift+Tab in a table go from cell to cell and type no tab
+// character; Tab in the last cell adds a row, except on a read-only note.
+TEST(NoteTextEditTest, tabKeysMoveBetweenTableCells)
+{
+    NoteTextEdit edit;
+    QTextCursor c = edit.textCursor();
+    QTextTable *table = InsertTable(c, NewTableSettings{1, 2, 0}, QTextCharFormat(), QTextBlockFormat());
+    ASSERT_NE(table, nullptr);
+    edit.setTextCursor(table->cellAt(0, 0).firstCursorPosition());
+    QTest::keyClicks(&edit, QStringLiteral("a"));
+    QTest::keyClick(&edit, Qt::Key_Tab);
+    QTest::keyClicks(&edit, QStringLiteral("b"));
+    EXPECT_EQ(table->cellAt(0, 0).firstCursorPosition().block().text(), QStringLiteral("a"));
+    EXPECT_EQ(table->cellAt(0, 1).firstCursorPosition().block().text(), QStringLiteral("b"));
+
+    QTest::keyClick(&edit, Qt::Key_Tab);
+    EXPECT_EQ(table->rows(), 2);
+    QTest::keyClicks(&edit, QStringLiteral("c"));
+    EXPECT_EQ(table->cellAt(1, 0).firstCursorPosition().block().text(), QStringLiteral("c"));
+
+    QTest::keyClick(&edit, Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(table->cellAt(edit.textCursor().position()).row(), 0);
+    EXPECT_EQ(table->cellAt(edit.textCursor().position()).column(), 1);
+
+    edit.setReadOnly(true);
+    edit.setTextCursor(table->cellAt(1, 1).firstCursorPosition());
+    QTest::keyClick(&edit, Qt::Key_Tab);
+    EXPECT_EQ(table->rows(), 2) << "a read-only note gets no new row";
+    EXPECT_FALSE(edit.toPlainText().contains(QLatin1Char('\t')));
+
+    // Outside a table Tab still types a tab.
+    edit.setReadOnly(false);
+    QTextCursor end = edit.textCursor();
+    end.movePosition(QTextCursor::End);
+    edit.setTextCursor(end);
+    QTest::keyClick(&edit, Qt::Key_Tab);
+    EXPECT_TRUE(edit.toPlainText().endsWith(QLatin1Char('\t')));
 }

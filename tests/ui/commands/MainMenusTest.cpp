@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -332,6 +333,32 @@ TEST_F(MainMenusTest, languageChangePutsTheNewTextsIntoEveryMenu)
     ASSERT_TRUE(LoadLanguage(QStringLiteral("english.lng"), kLanguageFolder));
     ApplyMainWindowTexts();
     EXPECT_EQ(withoutAccelerator(action("mnuSave")->text()), englishSave);
+}
+
+// Within one menu no two items read the same in any language: the user could
+// not tell them apart.
+TEST_F(MainMenusTest, noMenuShowsTwoItemsWithTheSameCaption)
+{
+    for (const char *language : {"english.lng", "german.lng"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(LoadLanguage(QString::fromLatin1(language), kLanguageFolder));
+        ApplyMainWindowTexts();
+        const QList<QMenu *> menus = m_window.findChildren<QMenu *>();
+        ASSERT_FALSE(menus.isEmpty());
+        for (const QMenu *menu : menus) {
+            QHash<QString, QString> seen; // caption -> object name
+            for (const QAction *a : menu->actions()) {
+                if (a->isSeparator() || a->text().isEmpty())
+                    continue;
+                const QString caption = withoutAccelerator(a->text());
+                const QString name = a->menu() ? a->menu()->objectName() : a->objectName();
+                EXPECT_FALSE(seen.contains(caption))
+                    << menu->objectName().toStdString() << ": " << name.toStdString() << " and "
+                    << seen.value(caption).toStdString() << " both read \"" << caption.toStdString() << "\"";
+                seen.insert(caption, name);
+            }
+        }
+    }
 }
 
 TEST_F(MainMenusTest, menuBarGetsAcceleratorsWhenTheLanguageWantsThem)

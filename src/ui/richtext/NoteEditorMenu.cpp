@@ -127,7 +127,7 @@ NoteEditorMenu::NoteEditorMenu(MainMenus &menus, QWidget *parent)
     forward(m_menu, "mnuRightCopy", "ActionCopy");
     forward(m_menu, "mnuRightPaste", "ActionPaste");
     forward(m_menu, "mnuRightPasteSpecial", "mnuEditPasteSpecial");
-    forward(m_menu, "mnuRightDelete", "mnuEditDelete", GetText(1011));
+    forward(m_menu, "mnuRightDelete", "mnuEditDelete", 1011);
     forward(m_menu, "mnuRightSelectAll", "ActionSelectAll");
     m_menu->addSeparator();
     forward(m_menu, "mnuRightReorganize", "ActionReorganize");
@@ -168,14 +168,15 @@ NoteEditorMenu::~NoteEditorMenu()
 }
 
 QAction *NoteEditorMenu::forward(
-    QMenu *menu, const char *name, const char *command, const QString &shortcutText)
+    QMenu *menu, const char *name, const char *command, int shortcutTextNo)
 {
     QAction *target = m_menus.action(QString::fromLatin1(command));
     Q_ASSERT_X(target, "NoteEditorMenu", command);
     auto *a = new QAction(menu);
     a->setObjectName(QLatin1String(name));
     a->setProperty(kCommandProperty, QLatin1String(command));
-    a->setProperty(kShortcutProperty, shortcutText);
+    // The number, not the text: the language may load or change later.
+    a->setProperty(kShortcutProperty, shortcutTextNo);
     connect(a, &QAction::triggered, target, [target] {
         if (target->isEnabled())
             target->trigger();
@@ -250,9 +251,9 @@ void NoteEditorMenu::prepare(const QPoint &viewportPos, bool mouse)
         const QAction *target = command.isEmpty() ? nullptr : m_menus.action(command);
         if (!target)
             continue;
-        QString shortcut = a->property(kShortcutProperty).toString();
-        if (shortcut.isEmpty())
-            shortcut = target->shortcut().toString(QKeySequence::NativeText);
+        const int shortcutTextNo = a->property(kShortcutProperty).toInt();
+        const QString shortcut = shortcutTextNo > 0 ? GetText(shortcutTextNo)
+                                                    : target->shortcut().toString(QKeySequence::NativeText);
         a->setText(shortcut.isEmpty() ? captionOf(target) : captionOf(target) + u'\t' + shortcut);
     }
     m_styles->setTitle(GetText(2186));

@@ -97,7 +97,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QAction *forward(QMenu *menu, const char *name, const char *command, const QString &shortcutText = {});
+    QAction *forward(QMenu *menu, const char *name, const char *command, int shortcutTextNo = 0);
     // An item of the menu's own (not a main-window command).
     void addOwnItem(const char *name, const std::function<void()> &run);
     void addWord();

@@ -198,6 +198,13 @@ TEST_F(NoteEditorMenuTest, itemsFollowTheRulesAndRunTheMainCommands)
         GetText(2007) + QStringLiteral("\tCtrl+C"));
     EXPECT_EQ(m_menu->item(QStringLiteral("mnuRightDelete"))->text().remove(u'&'),
         GetText(1009) + u'\t' + GetText(1011));
+    // The menu was built before this language: the key's name follows the
+    // language loaded when the menu opens, not the one of its building.
+    ASSERT_TRUE(LoadLanguage(QStringLiteral("german.lng"), QStringLiteral(OV_SOURCE_DIR "/resources/lang")));
+    m_menu->prepare(pointAt(1));
+    EXPECT_TRUE(m_menu->item(QStringLiteral("mnuRightDelete"))->text().endsWith(QStringLiteral("\tEntf")));
+    ASSERT_TRUE(LoadLanguage(QStringLiteral("english.lng"), QStringLiteral(OV_SOURCE_DIR "/resources/lang")));
+    m_menu->prepare(pointAt(1));
 
     // A right click inside the selection keeps it.
     QTextCursor selection = m_editor->textCursor();

@@ -286,9 +286,10 @@ void NoteEditorMenu::prepare(const QPoint &viewportPos, bool mouse)
     // Suggestions for the word under the mouse (or at the caret).
     const QPoint wordAt = mouse ? viewportPos : m_editor->cursorRect().center();
     m_word = AddSpellingSuggestions(m_menu, m_editor, wordAt);
-    const bool wordCommands
-        = SpellingCommands(nkText, m_editor->isReadOnly(), m_editor, Spelling()).wordCommands
-        && !commandWord().isEmpty();
+    // Adding or ignoring is offered for a word the checker refuses only.
+    const QString word = commandWord();
+    const bool wordCommands = SpellingCommands(nkText, m_editor->isReadOnly(), m_editor, Spelling()).wordCommands
+        && !word.isEmpty() && !Spelling().isCorrect(word);
     item(QStringLiteral("mnuRightAddWord"))->setEnabled(wordCommands);
     item(QStringLiteral("mnuRightIgnoreAllWords"))->setEnabled(wordCommands);
 

@@ -299,6 +299,12 @@ TEST_F(NoteEditorMenuTest, addWord_putsItInTheUserDictionaryAndChecksItAgain)
     EXPECT_FALSE(marked());
     m_menu->prepare(pointAt(at));
     EXPECT_TRUE(suggestions().isEmpty());
+    // A word the checker takes is not offered for adding or ignoring.
+    EXPECT_FALSE(enabled("mnuRightAddWord"));
+    EXPECT_FALSE(enabled("mnuRightIgnoreAllWords"));
+    m_menu->prepare(pointAt(QStringLiteral("My c").size()));
+    EXPECT_EQ(m_menu->commandWord(), QStringLiteral("cat"));
+    EXPECT_FALSE(enabled("mnuRightAddWord"));
 
     // Without checking while typing there are no suggestions.
     setText(QStringLiteral("Another speling error"));

@@ -80,9 +80,25 @@ QList<PasteFormat> AvailablePasteFormats(const QMimeData &data)
         formats << PasteFormat::Html;
     if (hasPicture(data))
         formats << PasteFormat::Picture;
-    if (data.hasText())
+    // Unformatted text is always on offer when there is any text: taken from
+    // the rich forms when the source gave no plain one.
+    if (data.hasText() || formats.contains(PasteFormat::Native) || formats.contains(PasteFormat::Rtf)
+        || formats.contains(PasteFormat::Html))
         formats << PasteFormat::PlainText;
     return formats;
+}
+
+QString PlainTextOf(const QMimeData &data)
+{
+    if (data.hasText())
+        return data.text();
+    for (const PasteFormat rich : {PasteFormat::Native, PasteFormat::Rtf, PasteFormat::Html}) {
+        QTextDocument document;
+        // No picture is fetched for text that leaves pictures out.
+        if (MimeDataToDocument(data, rich, document, HtmlPictureFetcher()))
+            return document.toPlainText();
+    }
+    return {};
 }
 
 void HtmlToDocument(const QString &html, QTextDocument &document, const HtmlPictureFetcher &fetch)
@@ -120,11 +136,13 @@ bool MimeDataToDocument(
         QTextCursor cursor(&document);
         return InsertPicture(cursor, image);
     }
-    case PasteFormat::PlainText:
-        if (!data.hasText())
+    case PasteFormat::PlainText: {
+        const QString text = PlainTextOf(data);
+        if (text.isEmpty() && !data.hasText())
             return false;
-        document.setPlainText(data.text());
+        document.setPlainText(text);
         return true;
+    }
     }
     return false;
 }
@@ -133,9 +151,10 @@ bool InsertMimeData(
     QTextCursor &cursor, const QMimeData &data, PasteFormat format, const HtmlPictureFetcher &fetch)
 {
     if (format == PasteFormat::PlainText) {
-        if (!data.hasText())
+        const QString text = PlainTextOf(data);
+        if (text.isEmpty() && !data.hasText())
             return false;
-        InsertPlainText(cursor, data.text());
+        InsertPlainText(cursor, text);
         return true;
     }
     ClosedTextDocument document;

@@ -33,8 +33,12 @@ enum class PasteFormat {
 };
 
 // The formats the data offers, in the order a plain paste prefers them:
-// native, RTF, HTML, picture, plain text.
+// native, RTF, HTML, picture, plain text. Plain text is offered too when
+// only a rich form holds the text.
 QList<PasteFormat> AvailablePasteFormats(const QMimeData &data);
+// The data's text without formatting: its plain form, else the text of its
+// native, RTF or HTML form.
+QString PlainTextOf(const QMimeData &data);
 
 // Fetches the pictures that imported HTML names: for each source text the
 // picture (missing or null when it is left out). The caller decides how

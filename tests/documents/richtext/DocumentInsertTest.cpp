@@ -174,6 +174,40 @@ TEST_F(DocumentInsertTest, insertMimeData_plainTextVersusHtml)
     EXPECT_FALSE(InsertMimeData(r, data, PasteFormat::Rtf, {}));
 }
 
+// A source that puts only a rich form on the clipboard (HTML from a browser,
+// RTF from a word processor) can still be pasted as unformatted text.
+TEST_F(DocumentInsertTest, richFormsAloneStillOfferUnformattedText)
+{
+    struct Case
+    {
+        const char *what;
+        const char *mimeType;
+        QByteArray bytes;
+        PasteFormat rich;
+    } const cases[] = {
+        {"HTML", "text/html", "<p><b>bold</b> words</p>", PasteFormat::Html},
+        {"RTF", "text/rtf", "{\\rtf1\\ansi {\\b bold} words\\par}", PasteFormat::Rtf},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QMimeData data;
+        data.setData(QString::fromLatin1(c.mimeType), c.bytes);
+        ASSERT_FALSE(data.hasText());
+        EXPECT_EQ(AvailablePasteFormats(data), (QList<PasteFormat>{c.rich, PasteFormat::PlainText}));
+        QTextDocument plain;
+        QTextCursor p(&plain);
+        ASSERT_TRUE(InsertMimeData(p, data, PasteFormat::PlainText, {}));
+        EXPECT_EQ(plain.toPlainText().trimmed(), QStringLiteral("bold words"));
+        QTextCursor first(&plain);
+        first.setPosition(1);
+        EXPECT_NE(first.charFormat().fontWeight(), QFont::Bold);
+    }
+    // A picture alone has no text to offer.
+    QMimeData picture;
+    picture.setImageData(solid(Qt::black));
+    EXPECT_EQ(AvailablePasteFormats(picture), QList<PasteFormat>{PasteFormat::Picture});
+}
+
 TEST_F(DocumentInsertTest, nativeClipboardBytes_keepTableAndPictureOfASelection)
 {
     QTextDocument document;

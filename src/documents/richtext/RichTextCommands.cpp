@@ -1,4 +1,5 @@
 #include "documents/richtext/RichTextCommands.h"
+#include <QTextTable>
 
 #include "core/ColorValue.h"
 #include "core/DateTimeFormat.h"
@@ -79,11 +80,38 @@ bool JoinSelectedLines(QTextCursor &cursor)
 {
     if (!cursor.hasSelection() || cursor.hasComplexSelection())
         return false;
-    const QString joined = JoinLines(cursor.selectedText());
+    QTextDocument *document = cursor.document();
+    const int start = cursor.selectionStart();
+    const int end = cursor.selectionEnd();
     const QTextCharFormat format = cursor.charFormat();
+    const QTextTable *startTable = QTextCursor(document->findBlock(start)).currentTable();
+    const bool withinOneCell = startTable && startTable->cellAt(start) == startTable->cellAt(end);
+    // The runs of paragraphs outside tables are joined one by one; a table
+    // inside the selection stays whole (joining its cells into the text
+    // around it would break it apart).
+    QList<QPair<int, int>> runs;
+    for (QTextBlock block = document->findBlock(start); block.isValid() && block.position() <= end;
+         block = block.next()) {
+        if (!withinOneCell && QTextCursor(block).currentTable())
+            continue;
+        const int from = std::max(start, block.position());
+        const int to = std::min(end, block.position() + block.length() - 1);
+        if (!runs.isEmpty() && runs.last().second + 1 == block.position())
+            runs.last().second = to;
+        else
+            runs.append({from, to});
+    }
     cursor.beginEditBlock();
-    cursor.insertText(joined, format);
+    for (qsizetype i = runs.size() - 1; i >= 0; --i) {
+        QTextCursor run(document);
+        run.setPosition(runs[i].first);
+        run.setPosition(runs[i].second, QTextCursor::KeepAnchor);
+        if (run.hasSelection())
+            run.insertText(JoinLines(run.selectedText()), format);
+    }
     cursor.endEditBlock();
+    // As after typing over a selection: the caret after the joined text.
+    cursor.setPosition(cursor.selectionEnd());
     return true;
 }
 

@@ -73,6 +73,47 @@ TEST(JoinSelectedLines, replacesTheSelectionInTheCaretsFormat)
     EXPECT_EQ(probe.charFormat().fontWeight(), QFont::Bold);
 }
 
+// A table inside the selection stays a table with its cells; the lines
+// before and after it are joined on their own, in one undo step.
+TEST(JoinSelectedLines, leavesATableInTheSelectionWhole)
+{
+    QTextDocument doc;
+    QTextCursor cursor(&doc);
+    cursor.insertText(QStringLiteral("a"));
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("b"));
+    QTextTable *table = cursor.insertTable(2, 2);
+    table->cellAt(0, 0).firstCursorPosition().insertText(QStringLiteral("x"));
+    table->cellAt(1, 1).firstCursorPosition().insertText(QStringLiteral("y"));
+    cursor.movePosition(QTextCursor::End);
+    cursor.insertText(QStringLiteral("c"));
+    cursor.insertBlock();
+    cursor.insertText(QStringLiteral("d"));
+    const QString before = doc.toPlainText();
+
+    QTextCursor all = selectAll(doc);
+    ASSERT_TRUE(JoinSelectedLines(all));
+    QTextCursor probe(&doc);
+    probe.setPosition(doc.toPlainText().indexOf(u'x'));
+    const QTextTable *kept = probe.currentTable();
+    ASSERT_NE(kept, nullptr) << doc.toPlainText().toStdString();
+    EXPECT_EQ(kept->rows(), 2);
+    EXPECT_EQ(kept->columns(), 2);
+    EXPECT_EQ(doc.firstBlock().text(), QStringLiteral("a b"));
+    EXPECT_EQ(doc.lastBlock().text(), QStringLiteral("c d"));
+
+    doc.undo();
+    EXPECT_EQ(doc.toPlainText(), before);
+
+    // Lines inside one cell are joined as anywhere else.
+    QTextCursor cell = table->cellAt(0, 0).firstCursorPosition();
+    cell.insertText(QStringLiteral("1\n2"));
+    cell = table->cellAt(0, 0).firstCursorPosition();
+    cell.setPosition(table->cellAt(0, 0).lastPosition(), QTextCursor::KeepAnchor);
+    ASSERT_TRUE(JoinSelectedLines(cell));
+    EXPECT_EQ(table->cellAt(0, 0).firstCursorPosition().block().text(), QStringLiteral("1 2x"));
+}
+
 TEST(JoinSelectedLines, withoutSelectionNothingChanges)
 {
     QTextDocument doc(QStringLiteral("a\nb"));

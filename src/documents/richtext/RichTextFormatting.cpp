@@ -39,6 +39,43 @@ QList<QTextBlock> selectedBlocks(const QTextCursor &cursor)
     return blocks;
 }
 
+// Whether the blocks hold every item of the list.
+bool holdsWholeList(const QList<QTextBlock> &blocks, const QTextList *list)
+{
+    const qsizetype inList
+        = std::count_if(blocks.cbegin(), blocks.cend(), [list](const QTextBlock &b) { return b.textList() == list; });
+    return inList == list->count();
+}
+
+// Moves the blocks of `from` (in document order) into a list of `format`:
+// `into` when given, else a new one. The other items stay where they are.
+QTextList *moveItems(
+    const QList<QTextBlock> &blocks, const QTextList *from, const QTextListFormat &format, QTextList *into)
+{
+    for (const QTextBlock &block : blocks) {
+        if (block.textList() != from)
+            continue;
+        if (into) {
+            into->add(block);
+        } else {
+            QTextCursor c(block);
+            into = c.createList(format);
+        }
+    }
+    return into;
+}
+
+// A nested bullet list gets the next bullet shape, as word processors do.
+QTextListFormat::Style bulletOfLevel(QTextListFormat::Style style, int indent)
+{
+    static constexpr QTextListFormat::Style shapes[]
+        = {QTextListFormat::ListDisc, QTextListFormat::ListCircle, QTextListFormat::ListSquare};
+    if (style != QTextListFormat::ListDisc && style != QTextListFormat::ListCircle
+        && style != QTextListFormat::ListSquare)
+        return style;
+    return shapes[(std::max(indent, 1) - 1) % 3];
+}
+
 // Points read back from pixels, without the noise of the conversion.
 double pointsOf(double pixels)
 {
@@ -280,8 +317,12 @@ void ApplyListSettings(QTextCursor &cursor, const ListSettings &s)
     const bool oneList = current
         && std::all_of(blocks.cbegin(), blocks.cend(),
             [current](const QTextBlock &b) { return b.textList() == current; });
-    if (oneList)
+    if (oneList && holdsWholeList(blocks, current))
         current->setFormat(format);
+    else if (oneList)
+        // Some items of a longer list: only they change; the items before and
+        // after them keep their list and its numbering.
+        moveItems(blocks, current, format, nullptr);
     else
         cursor.createList(format);
     cursor.endEditBlock();
@@ -310,18 +351,38 @@ bool ChangeIndent(QTextCursor &cursor, int delta)
     bool changed = false;
     QSet<QTextList *> lists;
     cursor.beginEditBlock();
-    for (const QTextBlock &block : selectedBlocks(cursor)) {
+    const QList<QTextBlock> blocks = selectedBlocks(cursor);
+    for (const QTextBlock &block : blocks) {
         if (QTextList *list = block.textList()) {
             if (lists.contains(list))
                 continue;
             lists.insert(list);
             QTextListFormat format = list->format();
             const int indent = std::clamp(format.indent() + delta, 1, kMaxIndentSteps);
-            if (indent != format.indent()) {
+            if (indent == format.indent())
+                continue;
+            changed = true;
+            // One level out joins the list of that level just before (the
+            // items go back where they were nested from).
+            QTextList *target = nullptr;
+            if (delta < 0) {
+                for (QTextBlock b = block.previous(); b.isValid() && b.textList(); b = b.previous()) {
+                    if (b.textList()->format().indent() == indent) {
+                        target = b.textList();
+                        break;
+                    }
+                }
+            }
+            if (!target && holdsWholeList(blocks, list)) {
                 format.setIndent(indent);
                 list->setFormat(format);
-                changed = true;
+                continue;
             }
+            // Some items only: they become a list one level in (nested under
+            // the item before them) or a list of their own one level out.
+            format.setIndent(indent);
+            format.setStyle(bulletOfLevel(format.style(), indent));
+            lists.insert(moveItems(blocks, list, format, target));
             continue;
         }
         const int current = block.blockFormat().indent();

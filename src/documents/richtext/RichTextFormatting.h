@@ -108,7 +108,8 @@ bool IsBulletListStyle(int style);
 bool ListSettingsValid(const ListSettings &settings);
 ListSettings ListSettingsAt(const QTextCursor &cursor);
 // Makes the selected paragraphs (the caret's) one list of these settings,
-// or takes them out of their lists when the style is none.
+// or takes them out of their lists when the style is none. When they are
+// some items of a longer list only they change.
 void ApplyListSettings(QTextCursor &cursor, const ListSettings &settings);
 // Bullets (numbers) on or off: when every selected paragraph already is in
 // a bullet (numbered) list they leave their lists, otherwise they become one
@@ -118,8 +119,10 @@ void ToggleList(QTextCursor &cursor, bool numbered);
 // --- indent steps --------------------------------------------------------------------
 
 inline constexpr int kMaxIndentSteps = 20;
-// One step in or out (delta +1 or -1) for every selected paragraph: a list
-// item moves its list one level, any other paragraph its own indent. Never
+// One step in or out (delta +1 or -1) for every selected paragraph: a whole
+// selected list moves one level; some items of a list move alone (one level
+// in nests them under the item before; one level out joins them to the list
+// of that level before them); any other paragraph its own indent. Never
 // below no indent (a list stays at its first level) nor above
 // kMaxIndentSteps. False when nothing could move.
 bool ChangeIndent(QTextCursor &cursor, int delta);

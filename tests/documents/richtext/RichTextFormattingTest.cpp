@@ -122,6 +122,47 @@ TEST_F(RichTextFormattingTest, indentStepsMoveParagraphsAndListsWithinTheirLimit
     EXPECT_EQ(block(0).blockFormat().indent(), kMaxIndentSteps);
 }
 
+// List commands on some items of a longer list act on those items only:
+// the others keep their list, their style and their numbering.
+TEST_F(RichTextFormattingTest, listCommandsOnSomeItemsLeaveTheRestOfTheList)
+{
+    setParagraphs({ QStringLiteral("one"), QStringLiteral("two"), QStringLiteral("three") });
+    QTextCursor all = paragraphs(0, 2);
+    ToggleList(all, false);
+    const QTextList *outer = block(0).textList();
+
+    // One step in: the middle item nests under the first.
+    QTextCursor middle = paragraphs(1, 1);
+    ASSERT_TRUE(ChangeIndent(middle, +1));
+    EXPECT_EQ(block(0).textList(), outer);
+    EXPECT_EQ(block(2).textList(), outer);
+    ASSERT_NE(block(1).textList(), outer);
+    EXPECT_EQ(block(1).textList()->format().indent(), 2);
+    EXPECT_EQ(outer->format().indent(), 1);
+    EXPECT_EQ(listStyle(1), QTextListFormat::ListCircle) << "a nested bullet list gets the next shape";
+
+    // And out again: back into the list it came from, in its place.
+    middle = paragraphs(1, 1);
+    ASSERT_TRUE(ChangeIndent(middle, -1));
+    EXPECT_EQ(block(1).textList(), outer);
+    EXPECT_EQ(outer->count(), 3);
+    EXPECT_EQ(outer->itemNumber(block(1)), 1);
+
+    // Numbers on the last item only: the first two stay bullets.
+    QTextCursor last = paragraphs(2, 2);
+    ToggleList(last, true);
+    EXPECT_EQ(listStyle(0), QTextListFormat::ListDisc);
+    EXPECT_EQ(listStyle(1), QTextListFormat::ListDisc);
+    EXPECT_EQ(listStyle(2), QTextListFormat::ListDecimal);
+    EXPECT_EQ(outer->count(), 2);
+
+    // Settings for the first item only do not restyle the second.
+    QTextCursor first = paragraphs(0, 0);
+    ApplyListSettings(first, { QTextListFormat::ListSquare, {}, {} });
+    EXPECT_EQ(listStyle(0), QTextListFormat::ListSquare);
+    EXPECT_EQ(listStyle(1), QTextListFormat::ListDisc);
+}
+
 TEST_F(RichTextFormattingTest, paragraphSettingsApplyToEverySelectedParagraphAndReadBack)
 {
     setParagraphs({ QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c") });

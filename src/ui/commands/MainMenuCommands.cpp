@@ -9,6 +9,8 @@ namespace ov {
 namespace {
 
 using F = MenuCommand;
+using L = MenuLayout;
+using P = MenuLayout::Place;
 
 // clang-format off
 const MenuCommand kCommands[] = {
@@ -227,34 +229,114 @@ const MenuCommand kCommands[] = {
     { .name = "ActionPrevTab", .text = TextNo(2245), .shortcut = "Ctrl+Shift+Tab" },
 };
 
-const MenuTitle kTitles[] = {
-    { .name = "mnuFile", .text = TextNo(2000) },
-    { .name = "mnuNotesLocations", .text = TextNo(2234) },
-    { .name = "mnuEdit", .text = TextNo(2006) },
-    { .name = "mnuView", .text = TextNo(2111) },
-    { .name = "mnuLineBreak", .text = TextNo(2191) },
-    { .name = "mnuTodoColumns", .text = TextNo(2222) },
-    { .name = "mnuAdrColumns", .text = TextNo(2243) },
-    { .name = "mnuInsert", .text = TextNo(2054) },
-    { .name = "mnuUserTexts", .text = TextNo(2248) },
-    { .name = "mnuBookmarks", .text = TextNo(2217) },
-    { .name = "mnuStyle", .text = TextNo(2226) },
-    { .name = "mnuColors", .text = TextNo(2227) },
-    { .name = "mnuApplyStyle", .text = TextNo(2186) },
-    { .name = "mnuTable", .text = TextNo(2228) },
-    { .name = "mnuTableBorders", .text = TextNo(2277) },
-    { .name = "mnuTableFormulas", .text = TextNo(2287) },
-    { .name = "mnuOptions", .text = TextNo(2112) },
-    { .name = "mnuOptionToolbar", .text = TextNo(2136) },
-    { .name = "mnuIcons", .text = TextNo(2031) },
-    { .name = "mnuTools", .text = TextNo(2084) },
-    { .name = "mnuHelp", .text = TextNo(2026) },
-    { .name = "mnuErrorLog", .fixedText = "ErrorLog" },
-    { .name = "mnuBlindUser", .fixedText = "Blind User" },
-    { .name = "mnuTray" },
-    { .name = "mnuTrayTools", .text = TextNo(2084) },
-    { .name = "pbNoteLocationMenu", .text = TextNo(2234) },
-    { .name = "mnuRightToolbar" },
+// The menus in the order they are built: each menu bar menu, then its
+// submenus where its items name them; a submenu row only says what it holds.
+const MenuLayout kLayout[] = {
+    { .name = "mnuFile", .place = P::MenuBar, .text = TextNo(2000), .items =
+        "mnuNew mnuNewTable mnuNewGraph mnuFolderCreate - "
+        "ActionNewTab ActionCloseTab ActionCloseAllTabs mnuCloseWithoutSaving - "
+        "ActionSave ActionSaveAll ActionRenameNote mnuDelete - "
+        "mnuFileEncrypt mnuFileDecrypt - "
+        "ActionNextFile ActionPrevFile ActionRefreshNotelist mnuNotesByDate >mnuNotesLocations - "
+        "mnuExport mnuExportAllNotes mnuSendByMail - "
+        "ActionPrint ActionPrintPreview mnuPrintSettings - "
+        "ActionToTraybar mnuExit" },
+    // The Notes module lists the note locations below the last separator.
+    { .name = "mnuNotesLocations", .text = TextNo(2234), .items = "mnuDefaultNoteFolder - mnuSelectNotePath -" },
+
+    { .name = "mnuEdit", .place = P::MenuBar, .text = TextNo(2006), .items =
+        "ActionUndo ActionRedo - "
+        "ActionCut ActionCopy ActionPaste mnuEditPasteSpecial mnuEditPasteIntoNewNote mnuEditDelete ActionSelectAll - "
+        "ActionFind ActionFindNext ActionReplace ActionGlobalSearch - "
+        "ActionReorganize mnuEditSortAsc mnuEditSortDesc - "
+        "ActionSpellCheck ActionLiveSpelling mnuWordCount" },
+
+    { .name = "mnuView", .place = P::MenuBar, .text = TextNo(2111), .items =
+        "mnuModuleNotes mnuModuleTodo mnuModuleCalendar mnuModuleContacts - "
+        "mnuShowNavigationBar ActionSelectFolderPanel mnuClips - "
+        "mnuViewRuler mnuViewSpecialCharacters mnuWordWrap >mnuLineBreak - "
+        "mnuTodoShowInputLine mnuTodoShowNoteField >mnuTodoColumns >mnuAdrColumns - "
+        "ActionMaximize mnuAlwaysOnTop" },
+    { .name = "mnuLineBreak", .text = TextNo(2191), .items = "mnuLineBreakOnWindow mnuLineBreakOnPrinterMargin",
+        .flags = L::OneChecked },
+    { .name = "mnuTodoColumns", .text = TextNo(2222), .items =
+        "mnuTodoShowColumnPriority mnuTodoShowColumnGroup mnuTodoShowColumnDueDate "
+        "mnuTodoShowColumnCompletion mnuTodoShowColumnFinished mnuTodoShowColumnMemo" },
+    // The contact module puts one entry per column in here.
+    { .name = "mnuAdrColumns", .text = TextNo(2243), .flags = L::Disabled },
+
+    { .name = "mnuInsert", .place = P::MenuBar, .text = TextNo(2054), .items =
+        "ActionInsertDate ActionInsertTime mnuInsertSpecifiedDate >mnuUserTexts - "
+        "ActionInsertHyperlink mnuEditLink ActionAddReferenceToNote mnuHighlightAllUrls >mnuBookmarks - "
+        "mnuInsertImage mnuInsertFile mnuInsertSymbol mnuInsertHorizontalLine mnuInsertPageBreak" },
+    { .name = "mnuUserTexts", .text = TextNo(2248), .items =
+        "ActionInsertUserText1 ActionInsertUserText2 ActionInsertUserText3 ActionInsertUserText4 "
+        "ActionInsertUserText5" },
+    { .name = "mnuBookmarks", .text = TextNo(2217), .items =
+        "ActionBookmarkSet ActionBookmarkGoto mnuBookmarkDeleteAll - "
+        "mnuSetBookmark0 mnuSetBookmark8 mnuSetBookmark9 - "
+        "mnuGotoBookmark0 mnuGotoBookmark8 mnuGotoBookmark9" },
+
+    { .name = "mnuStyle", .place = P::MenuBar, .text = TextNo(2226), .items =
+        "ActionFont ActionBold ActionItalic ActionUnderline ActionStrikeout >mnuColors - "
+        "ActionJustifyLeft ActionJustifyCenter ActionJustifyRight ActionJustifyBlock - "
+        "ActionList mnuNumberedList ActionBulletsAndNumbering ActionIncLeftIndent ActionDecLeftIndent - "
+        "mnuParagraphDlg mnuParagraphBorderAndBackground - "
+        ">mnuApplyStyle mnuEditItemProperties" },
+    { .name = "mnuColors", .text = TextNo(2227), .items =
+        "ActionBlack ActionRed ActionGreen ActionBlue - mnuTextColor mnuTextBackground" },
+    { .name = "mnuApplyStyle", .text = TextNo(2186), .items =
+        "mnuApplyStyle1 mnuApplyStyle2 mnuApplyStyle3 mnuApplyStyle4 mnuApplyStyle5 "
+        "mnuApplyStyle6 mnuApplyStyle7 mnuApplyStyle8 mnuApplyStyle9 - mnuEditStyles" },
+
+    { .name = "mnuTable", .place = P::MenuBar, .text = TextNo(2228), .items =
+        "mnuTableInsert mnuTableProperties mnuTableDeleteTable mnuTableSelectTable - "
+        "ActionTableInsertRow mnuTableInsertRowBelow mnuTableInsertCol mnuTableInsertColRight "
+        "ActionTableDelRow mnuTableDeleteCol - "
+        "mnuTableMergeCells mnuTableSplitCells >mnuTableBorders - "
+        "mnuTableAutoSizeAll mnuTableDefaultSizeAll >mnuTableFormulas actSpreadSheetFormat - "
+        "mnuCopyWholeTableToClipboard mnuPasteWholeTableFromClipboard" },
+    { .name = "mnuTableBorders", .text = TextNo(2277), .items =
+        "mnuTableBorderLeft mnuTableBorderRight mnuTableBorderTop mnuTableBorderBottom - "
+        "mnuTableBorderAll mnuTableBorderBorder mnuTableBorderNone" },
+    { .name = "mnuTableFormulas", .text = TextNo(2287), .items =
+        "mnuTableInsertSum mnuTableInsertAvg mnuTableInsertCount mnuTableInsertMax mnuTableInsertMin" },
+
+    { .name = "mnuOptions", .place = P::MenuBar, .text = TextNo(2112), .items =
+        "mnuOptionGeneral mnuLanguage mnuOptionSpellingCheck - "
+        "mnuOptionsEnableDragDrop >mnuOptionToolbar >mnuIcons" },
+    { .name = "mnuOptionToolbar", .text = TextNo(2136), .items = "mnuOptionToolbarLock mnuOptionToolbarCustomize" },
+    { .name = "mnuIcons", .text = TextNo(2031), .items = "mnuIconAutostart mnuIconDesktop mnuIconStartMenu" },
+
+    // The external tools follow the last separator.
+    { .name = "mnuTools", .place = P::MenuBar, .text = TextNo(2084), .items =
+        "ActionAlarmNew ActionAlarmOpenList mnuShowToday mnuShowReminder - ActionBackup - mnuToolsEdit -" },
+
+    // Keyboard commands for blind users: new, edit and delete of the active
+    // module's list. Shown only when the tweak file asks for it.
+    { .name = "mnuBlindUser", .place = P::MenuBar, .fixedText = "Blind User", .items =
+        "mnuBlindUserNew mnuBlindUserEdit mnuBlindUserDelete", .flags = L::Hidden },
+
+    { .name = "mnuHelp", .place = P::MenuBar, .text = TextNo(2026), .items = "mnuHelpContents >mnuErrorLog" },
+    // Shown only while the error log exists.
+    { .name = "mnuErrorLog", .fixedText = "ErrorLog", .items = "mnuBugReport", .flags = L::Hidden },
+
+    // The toolbar dock's right-click menu shares the toolbar commands.
+    { .name = "mnuRightToolbar", .place = P::Window, .items = "mnuOptionToolbarLock mnuOptionToolbarCustomize" },
+
+    // The File toolbar's note location button; the same entries as mnuNotesLocations.
+    { .name = "pbNoteLocationMenu", .place = P::FileToolBar, .text = TextNo(2234), .items =
+        "mnuDefaultNoteFolder -TBSeparatorItem15 mnuSelectNotePath -" },
+
+    { .name = "mnuTray", .place = P::Tray, .items =
+        "mnuTrayRestore - ActionAlarmNew ActionAlarmOpenList mnuShowToday - "
+        ">mnuTrayTools mnuTrayPasteIntoNewNote - mnuTrayExit" },
+    // The external tools module fills this.
+    { .name = "mnuTrayTools", .text = TextNo(2084), .flags = L::Disabled },
+
+    // Commands without a menu item answer their keys anywhere in the window.
+    { .place = P::WindowKeys, .items =
+        "ActionSelectFavNote1 ActionSelectFavNote2 ActionSelectFavNote3 ActionNextTab ActionPrevTab" },
 };
 // clang-format on
 
@@ -397,9 +479,18 @@ std::span<const MenuCommand> MainMenuCommands()
     return kCommands;
 }
 
-std::span<const MenuTitle> MainMenuTitles()
+std::span<const MenuLayout> MainMenuLayout()
 {
-    return kTitles;
+    return kLayout;
+}
+
+const MenuLayout *FindMenuLayout(QStringView name)
+{
+    for (const MenuLayout &m : kLayout) {
+        if (*m.name && name == QLatin1String(m.name))
+            return &m;
+    }
+    return nullptr;
 }
 
 const MenuCommand *FindMenuCommand(QStringView name)
@@ -427,9 +518,9 @@ QString CommandCaption(const MenuCommand &command)
     return caption;
 }
 
-QString MenuCaption(const MenuTitle &title)
+QString MenuCaption(const MenuLayout &menu)
 {
-    return title.text ? GetText(title.text) : QString::fromLatin1(title.fixedText);
+    return menu.text ? GetText(menu.text) : QString::fromLatin1(menu.fixedText);
 }
 
 const QStringList &ImplementedCommands()

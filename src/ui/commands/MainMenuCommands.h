@@ -28,6 +28,11 @@ struct MenuCommand
         // the focus.
         ShowsShortcut = 4,
         Hidden = 8, // not visible until the frame shows it
+        // Its behaviour exists: a module wires a handler to it. Every other
+        // command stays disabled. A change that makes a command work sets
+        // this flag in the same change that wires it; the window tests fail
+        // on a command with the flag and no handler, or the other way round.
+        Implemented = 16,
     };
 
     const char *name = ""; // the QAction's objectName
@@ -83,10 +88,9 @@ const MenuCommand *FindMenuCommand(QStringView name);
 QString CommandCaption(const MenuCommand &command);
 QString MenuCaption(const MenuLayout &menu);
 
-// The commands whose behaviour exists (by QAction objectName). A command is
-// enabled only when it is listed here and a handler has been wired to it;
-// every other command is shown disabled. A feature that makes a command
-// work adds its name here in the same change that wires it.
+// The commands marked Implemented, by QAction objectName in table order. A
+// command is enabled only when it is listed here and a handler has been
+// wired to it; every other command is shown disabled.
 const QStringList &ImplementedCommands();
 
 } // namespace ov

@@ -1,5 +1,6 @@
 #include "ui/commands/MainMenus.h"
 
+#include "support/ActionHandlers.h"
 #include "utilities/translation/Translation.h"
 
 #include <QFile>
@@ -318,6 +319,26 @@ TEST_F(MainMenusTest, onlyImplementedAndWiredCommandsAreEnabled)
     EXPECT_FALSE(action("mnuAlwaysOnTop")->isEnabled());
     m_menus->setCommandEnabled(u"mnuAlwaysOnTop", true);
     EXPECT_TRUE(action("mnuAlwaysOnTop")->isEnabled());
+}
+
+TEST_F(MainMenusTest, handlerCountSeesHandlersOnly)
+{
+    using test::TriggeredHandlerCount;
+    // The menus, the toolbar and the line-break group connect to their
+    // commands themselves; that makes no command work.
+    for (const QString &name : m_menus->commandNames())
+        EXPECT_EQ(TriggeredHandlerCount(m_menus->action(name)), 0) << name.toStdString();
+
+    m_menus->wire(u"mnuLineBreakOnWindow", &m_window, [] {});
+    EXPECT_EQ(TriggeredHandlerCount(action("mnuLineBreakOnWindow")), 1);
+    {
+        // Connected past wire(), on the toolbar and in the File menu.
+        QObject context;
+        QObject::connect(action("pbSave"), &QAction::triggered, &context, [] {});
+        EXPECT_EQ(TriggeredHandlerCount(action("ActionSave")), 1);
+    }
+    // A handler whose object is gone does nothing any more.
+    EXPECT_EQ(TriggeredHandlerCount(action("ActionSave")), 0);
 }
 
 TEST_F(MainMenusTest, captionsFollowTheCompositionRules)

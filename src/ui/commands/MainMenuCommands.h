@@ -28,6 +28,11 @@ struct MenuCommand
         // the focus.
         ShowsShortcut = 4,
         Hidden = 8, // not visible until the frame shows it
+        // Its behaviour exists: a module wires a handler to it. Every other
+        // command stays disabled. A change that makes a command work sets
+        // this flag in the same change that wires it; the window tests fail
+        // on a command with the flag and no handler, or the other way round.
+        Implemented = 16,
     };
 
     const char *name = ""; // the QAction's objectName
@@ -41,28 +46,51 @@ struct MenuCommand
     unsigned flags = None;
 };
 
-// A menu of the menu bar, a submenu or the tray menu, with its caption.
-struct MenuTitle
+// One menu: where it goes, its caption and its items. The layout table
+// lists every menu of the menu bar, its submenus, the window's pop-up
+// menus and the commands that only answer keys.
+struct MenuLayout
 {
-    const char *name = "";
-    int text = 0;
+    enum class Place {
+        Submenu, // inside the menu whose items name it (">name")
+        MenuBar,
+        Window, // a pop-up menu of the window (the toolbar dock's right-click menu)
+        FileToolBar, // the menu of the File toolbar's note location button
+        Tray, // the tray icon's menu
+        WindowKeys, // no menu: the items answer their keys anywhere in the window
+    };
+    enum Flag : unsigned {
+        None = 0,
+        Hidden = 1, // not visible until the frame shows it
+        Disabled = 2, // disabled until a module fills it
+        OneChecked = 4, // its checkable items are exclusive
+    };
+
+    const char *name = ""; // the QMenu's objectName and its menu action's
+    Place place = Place::Submenu;
+    int text = 0; // interface text number of the title; 0 = `fixedText`
     const char *fixedText = "";
+    // Blank-separated: a command name, "-" for a separator ("-name" for a
+    // named one), ">name" for a submenu.
+    const char *items = "";
+    unsigned flags = None;
 };
 
 std::span<const MenuCommand> MainMenuCommands();
-std::span<const MenuTitle> MainMenuTitles();
+// Every menu, in the order it is built.
+std::span<const MenuLayout> MainMenuLayout();
+const MenuLayout *FindMenuLayout(QStringView name);
 const MenuCommand *FindMenuCommand(QStringView name);
 
 // The caption of a command in the current language: the text, the suffix,
 // and "..." for a command that opens a dialog. Shortcuts are not part of
 // the caption (the menus show them beside it).
 QString CommandCaption(const MenuCommand &command);
-QString MenuCaption(const MenuTitle &title);
+QString MenuCaption(const MenuLayout &menu);
 
-// The commands whose behaviour exists (by QAction objectName). A command is
-// enabled only when it is listed here and a handler has been wired to it;
-// every other command is shown disabled. A feature that makes a command
-// work adds its name here in the same change that wires it.
+// The commands marked Implemented, by QAction objectName in table order. A
+// command is enabled only when it is listed here and a handler has been
+// wired to it; every other command is shown disabled.
 const QStringList &ImplementedCommands();
 
 } // namespace ov

@@ -45,6 +45,11 @@ bool isStyleCommand(const QAction *a)
     return a->objectName().startsWith(QLatin1String("mnuApplyStyle"));
 }
 
+QStringList itemsOf(const MenuLayout &layout)
+{
+    return QString::fromLatin1(layout.items).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
 QIcon toolIcon(const char *themeName, QStyle::StandardPixmap fallback)
 {
     return QIcon::fromTheme(QLatin1String(themeName), QApplication::style()->standardIcon(fallback));
@@ -75,14 +80,14 @@ MainMenus::MainMenus(QMainWindow *window, QWidget *toolbarDock)
         updateEnabled(a);
     }
 
-    buildMenuBar(window);
+    m_menuBar = new QMenuBar(window);
+    m_menuBar->setObjectName(QStringLiteral("MainMenu"));
+    window->setMenuBar(m_menuBar);
+    buildMenus(MenuLayout::Place::MenuBar, m_menuBar);
+    buildMenus(MenuLayout::Place::Window, window);
     buildFileToolBar(window, toolbarDock);
-    buildTrayMenu(window);
-
-    // Commands without a menu item answer their keys anywhere in the window.
-    for (const char *name : { "ActionSelectFavNote1", "ActionSelectFavNote2", "ActionSelectFavNote3",
-             "ActionNextTab", "ActionPrevTab" })
-        window->addAction(commandAction(name));
+    buildMenus(MenuLayout::Place::Tray, window);
+    buildMenus(MenuLayout::Place::WindowKeys, window);
 
     m_userTexts = QStringList(5, QString());
     m_styleNames = QStringList(9, QString());
@@ -92,10 +97,10 @@ MainMenus::MainMenus(QMainWindow *window, QWidget *toolbarDock)
 
 MainMenus::~MainMenus() = default;
 
-QAction *MainMenus::commandAction(const char *name) const
+QAction *MainMenus::commandAction(const QString &name) const
 {
-    QAction *a = m_byName.value(QLatin1String(name));
-    Q_ASSERT_X(a, "MainMenus", name);
+    QAction *a = m_byName.value(name);
+    Q_ASSERT_X(a, "MainMenus", qPrintable(name));
     return a;
 }
 
@@ -108,150 +113,54 @@ QMenu *MainMenus::addMenu(QWidget *parent, const char *name)
     return m;
 }
 
-// Items: a command name, "-" for a separator, ">name" for a submenu made
-// before with addMenu.
-void MainMenus::addItems(QMenu *menu, std::initializer_list<const char *> items)
+QMenu *MainMenus::buildMenu(const MenuLayout &layout, QWidget *parent)
 {
-    for (const char *item : items) {
-        if (qstrcmp(item, "-") == 0) {
-            menu->addSeparator();
-        } else if (item[0] == '>') {
-            QMenu *sub = m_menus.value(QLatin1String(item + 1));
-            Q_ASSERT_X(sub, "MainMenus", item);
-            menu->addMenu(sub);
+    QMenu *menu = addMenu(parent, layout.name);
+    const QStringList items = itemsOf(layout);
+    // Submenus first, each a child of the menu that shows it.
+    for (const QString &item : items) {
+        if (!item.startsWith(QLatin1Char('>')))
+            continue;
+        const MenuLayout *sub = FindMenuLayout(QStringView(item).mid(1));
+        Q_ASSERT_X(sub && sub->place == MenuLayout::Place::Submenu, "MainMenus", qPrintable(item));
+        buildMenu(*sub, menu);
+    }
+    auto *group = (layout.flags & MenuLayout::OneChecked) ? new QActionGroup(this) : nullptr;
+    for (const QString &item : items) {
+        if (item.startsWith(QLatin1Char('-'))) {
+            menu->addSeparator()->setObjectName(item.mid(1));
+        } else if (item.startsWith(QLatin1Char('>'))) {
+            menu->addMenu(m_menus.value(item.mid(1)));
         } else {
-            menu->addAction(commandAction(item));
+            QAction *a = commandAction(item);
+            if (!a)
+                continue;
+            menu->addAction(a);
+            if (group && a->isCheckable())
+                group->addAction(a);
         }
     }
+    if (layout.flags & MenuLayout::Hidden)
+        menu->menuAction()->setVisible(false);
+    if (layout.flags & MenuLayout::Disabled)
+        menu->menuAction()->setEnabled(false);
+    return menu;
 }
 
-void MainMenus::buildMenuBar(QMainWindow *window)
+void MainMenus::buildMenus(MenuLayout::Place place, QWidget *parent)
 {
-    m_menuBar = new QMenuBar(window);
-    m_menuBar->setObjectName(QStringLiteral("MainMenu"));
-    window->setMenuBar(m_menuBar);
-
-    QMenu *file = addMenu(m_menuBar, "mnuFile");
-    QMenu *locations = addMenu(file, "mnuNotesLocations");
-    addItems(locations, { "mnuDefaultNoteFolder", "-", "mnuSelectNotePath", "-" });
-    addItems(file,
-        { "mnuNew", "mnuNewTable", "mnuNewGraph", "mnuFolderCreate", "-", "ActionNewTab", "ActionCloseTab",
-            "ActionCloseAllTabs", "mnuCloseWithoutSaving", "-", "ActionSave", "ActionSaveAll",
-            "ActionRenameNote", "mnuDelete", "-", "mnuFileEncrypt", "mnuFileDecrypt", "-", "ActionNextFile",
-            "ActionPrevFile", "ActionRefreshNotelist", "mnuNotesByDate", ">mnuNotesLocations", "-",
-            "mnuExport", "mnuExportAllNotes", "mnuSendByMail", "-", "ActionPrint", "ActionPrintPreview",
-            "mnuPrintSettings", "-", "ActionToTraybar", "mnuExit" });
-
-    QMenu *edit = addMenu(m_menuBar, "mnuEdit");
-    addItems(edit,
-        { "ActionUndo", "ActionRedo", "-", "ActionCut", "ActionCopy", "ActionPaste", "mnuEditPasteSpecial",
-            "mnuEditPasteIntoNewNote", "mnuEditDelete", "ActionSelectAll", "-", "ActionFind",
-            "ActionFindNext", "ActionReplace", "ActionGlobalSearch", "-", "ActionReorganize",
-            "mnuEditSortAsc", "mnuEditSortDesc", "-", "ActionSpellCheck", "ActionLiveSpelling",
-            "mnuWordCount" });
-
-    QMenu *view = addMenu(m_menuBar, "mnuView");
-    QMenu *lineBreak = addMenu(view, "mnuLineBreak");
-    addItems(lineBreak, { "mnuLineBreakOnWindow", "mnuLineBreakOnPrinterMargin" });
-    auto *lineBreakGroup = new QActionGroup(this);
-    lineBreakGroup->addAction(commandAction("mnuLineBreakOnWindow"));
-    lineBreakGroup->addAction(commandAction("mnuLineBreakOnPrinterMargin"));
-    QMenu *todoColumns = addMenu(view, "mnuTodoColumns");
-    addItems(todoColumns,
-        { "mnuTodoShowColumnPriority", "mnuTodoShowColumnGroup", "mnuTodoShowColumnDueDate",
-            "mnuTodoShowColumnCompletion", "mnuTodoShowColumnFinished", "mnuTodoShowColumnMemo" });
-    // The contact module puts one entry per column in here.
-    QMenu *adrColumns = addMenu(view, "mnuAdrColumns");
-    adrColumns->menuAction()->setEnabled(false);
-    addItems(view,
-        { "mnuModuleNotes", "mnuModuleTodo", "mnuModuleCalendar", "mnuModuleContacts", "-",
-            "mnuShowNavigationBar", "ActionSelectFolderPanel", "mnuClips", "-", "mnuViewRuler",
-            "mnuViewSpecialCharacters", "mnuWordWrap", ">mnuLineBreak", "-", "mnuTodoShowInputLine",
-            "mnuTodoShowNoteField", ">mnuTodoColumns", ">mnuAdrColumns", "-", "ActionMaximize",
-            "mnuAlwaysOnTop" });
-
-    QMenu *insert = addMenu(m_menuBar, "mnuInsert");
-    QMenu *userTexts = addMenu(insert, "mnuUserTexts");
-    addItems(userTexts,
-        { "ActionInsertUserText1", "ActionInsertUserText2", "ActionInsertUserText3", "ActionInsertUserText4",
-            "ActionInsertUserText5" });
-    QMenu *bookmarks = addMenu(insert, "mnuBookmarks");
-    addItems(bookmarks,
-        { "ActionBookmarkSet", "ActionBookmarkGoto", "mnuBookmarkDeleteAll", "-", "mnuSetBookmark0",
-            "mnuSetBookmark8", "mnuSetBookmark9", "-", "mnuGotoBookmark0", "mnuGotoBookmark8",
-            "mnuGotoBookmark9" });
-    addItems(insert,
-        { "ActionInsertDate", "ActionInsertTime", "mnuInsertSpecifiedDate", ">mnuUserTexts", "-",
-            "ActionInsertHyperlink", "mnuEditLink", "ActionAddReferenceToNote", "mnuHighlightAllUrls",
-            ">mnuBookmarks", "-", "mnuInsertImage", "mnuInsertFile", "mnuInsertSymbol",
-            "mnuInsertHorizontalLine", "mnuInsertPageBreak" });
-
-    QMenu *style = addMenu(m_menuBar, "mnuStyle");
-    QMenu *colors = addMenu(style, "mnuColors");
-    addItems(colors,
-        { "ActionBlack", "ActionRed", "ActionGreen", "ActionBlue", "-", "mnuTextColor",
-            "mnuTextBackground" });
-    QMenu *styles = addMenu(style, "mnuApplyStyle");
-    addItems(styles,
-        { "mnuApplyStyle1", "mnuApplyStyle2", "mnuApplyStyle3", "mnuApplyStyle4", "mnuApplyStyle5",
-            "mnuApplyStyle6", "mnuApplyStyle7", "mnuApplyStyle8", "mnuApplyStyle9", "-", "mnuEditStyles" });
-    addItems(style,
-        { "ActionFont", "ActionBold", "ActionItalic", "ActionUnderline", "ActionStrikeout", ">mnuColors", "-",
-            "ActionJustifyLeft", "ActionJustifyCenter", "ActionJustifyRight", "ActionJustifyBlock", "-",
-            "ActionList", "mnuNumberedList", "ActionBulletsAndNumbering", "ActionIncLeftIndent",
-            "ActionDecLeftIndent", "-", "mnuParagraphDlg", "mnuParagraphBorderAndBackground", "-",
-            ">mnuApplyStyle", "mnuEditItemProperties" });
-
-    QMenu *table = addMenu(m_menuBar, "mnuTable");
-    QMenu *borders = addMenu(table, "mnuTableBorders");
-    addItems(borders,
-        { "mnuTableBorderLeft", "mnuTableBorderRight", "mnuTableBorderTop", "mnuTableBorderBottom", "-",
-            "mnuTableBorderAll", "mnuTableBorderBorder", "mnuTableBorderNone" });
-    QMenu *formulas = addMenu(table, "mnuTableFormulas");
-    addItems(formulas,
-        { "mnuTableInsertSum", "mnuTableInsertAvg", "mnuTableInsertCount", "mnuTableInsertMax",
-            "mnuTableInsertMin" });
-    addItems(table,
-        { "mnuTableInsert", "mnuTableProperties", "mnuTableDeleteTable", "mnuTableSelectTable", "-",
-            "ActionTableInsertRow", "mnuTableInsertRowBelow", "mnuTableInsertCol", "mnuTableInsertColRight",
-            "ActionTableDelRow", "mnuTableDeleteCol", "-", "mnuTableMergeCells", "mnuTableSplitCells",
-            ">mnuTableBorders", "-", "mnuTableAutoSizeAll", "mnuTableDefaultSizeAll", ">mnuTableFormulas",
-            "actSpreadSheetFormat", "-", "mnuCopyWholeTableToClipboard", "mnuPasteWholeTableFromClipboard" });
-
-    QMenu *options = addMenu(m_menuBar, "mnuOptions");
-    QMenu *toolbars = addMenu(options, "mnuOptionToolbar");
-    addItems(toolbars, { "mnuOptionToolbarLock", "mnuOptionToolbarCustomize" });
-    QMenu *icons = addMenu(options, "mnuIcons");
-    addItems(icons, { "mnuIconAutostart", "mnuIconDesktop", "mnuIconStartMenu" });
-    addItems(options,
-        { "mnuOptionGeneral", "mnuLanguage", "mnuOptionSpellingCheck", "-", "mnuOptionsEnableDragDrop",
-            ">mnuOptionToolbar", ">mnuIcons" });
-
-    // The external tools follow the last separator.
-    QMenu *tools = addMenu(m_menuBar, "mnuTools");
-    addItems(tools,
-        { "ActionAlarmNew", "ActionAlarmOpenList", "mnuShowToday", "mnuShowReminder", "-", "ActionBackup",
-            "-", "mnuToolsEdit", "-" });
-
-    QMenu *help = addMenu(m_menuBar, "mnuHelp");
-    QMenu *errorLog = addMenu(help, "mnuErrorLog");
-    addItems(errorLog, { "mnuBugReport" });
-    // Shown only while the error log exists.
-    errorLog->menuAction()->setVisible(false);
-    addItems(help, { "mnuHelpContents", ">mnuErrorLog" });
-
-    // Keyboard commands for blind users: new, edit and delete of the active
-    // module's list. Shown only when the tweak file asks for it.
-    QMenu *blind = addMenu(m_menuBar, "mnuBlindUser");
-    addItems(blind, { "mnuBlindUserNew", "mnuBlindUserEdit", "mnuBlindUserDelete" });
-    blind->menuAction()->setVisible(false);
-
-    for (QMenu *m : { file, edit, view, insert, style, table, options, tools, blind, help })
-        m_menuBar->addMenu(m);
-
-    // The toolbar dock's right-click menu shares the toolbar commands.
-    QMenu *dockMenu = addMenu(window, "mnuRightToolbar");
-    addItems(dockMenu, { "mnuOptionToolbarLock", "mnuOptionToolbarCustomize" });
+    for (const MenuLayout &layout : MainMenuLayout()) {
+        if (layout.place != place)
+            continue;
+        if (place == MenuLayout::Place::WindowKeys) {
+            for (const QString &name : itemsOf(layout))
+                parent->addAction(commandAction(name));
+            continue;
+        }
+        QMenu *menu = buildMenu(layout, parent);
+        if (place == MenuLayout::Place::MenuBar)
+            m_menuBar->addMenu(menu);
+    }
 }
 
 void MainMenus::buildFileToolBar(QMainWindow *window, QWidget *toolbarDock)
@@ -264,12 +173,8 @@ void MainMenus::buildFileToolBar(QMainWindow *window, QWidget *toolbarDock)
     else
         window->addToolBar(Qt::TopToolBarArea, m_fileToolBar);
 
-    QMenu *locations = addMenu(m_fileToolBar, "pbNoteLocationMenu");
-    addItems(locations, { "mnuDefaultNoteFolder" });
-    locations->addSeparator()->setObjectName(QStringLiteral("TBSeparatorItem15"));
-    addItems(locations, { "mnuSelectNotePath", "-" });
-    QAction *noteLocation = commandAction("pbNoteLocation");
-    noteLocation->setMenu(locations);
+    buildMenus(MenuLayout::Place::FileToolBar, m_fileToolBar);
+    commandAction(QStringLiteral("pbNoteLocation"))->setMenu(menu(u"pbNoteLocationMenu"));
 
     struct Item
     {
@@ -298,7 +203,7 @@ void MainMenus::buildFileToolBar(QMainWindow *window, QWidget *toolbarDock)
             m_fileToolBar->addSeparator()->setObjectName(QLatin1String(item.command));
             continue;
         }
-        QAction *a = commandAction(item.command);
+        QAction *a = commandAction(QLatin1String(item.command));
         a->setIcon(toolIcon(item.icon, item.fallback));
         m_fileToolBar->addAction(a);
         auto *button = qobject_cast<QToolButton *>(m_fileToolBar->widgetForAction(a));
@@ -307,17 +212,6 @@ void MainMenus::buildFileToolBar(QMainWindow *window, QWidget *toolbarDock)
         if (a->menu())
             button->setPopupMode(QToolButton::InstantPopup);
     }
-}
-
-void MainMenus::buildTrayMenu(QMainWindow *window)
-{
-    QMenu *tray = addMenu(window, "mnuTray");
-    // The external tools module fills this.
-    QMenu *trayTools = addMenu(tray, "mnuTrayTools");
-    trayTools->menuAction()->setEnabled(false);
-    addItems(tray,
-        { "mnuTrayRestore", "-", "ActionAlarmNew", "ActionAlarmOpenList", "mnuShowToday", "-",
-            ">mnuTrayTools", "mnuTrayPasteIntoNewNote", "-", "mnuTrayExit" });
 }
 
 QAction *MainMenus::action(QStringView name) const
@@ -403,9 +297,9 @@ void MainMenus::applyTexts()
         if (const MenuCommand *c = m_commands.value(a))
             a->setText(CommandCaption(*c));
     }
-    for (const MenuTitle &t : MainMenuTitles()) {
-        if (QMenu *m = m_menus.value(QLatin1String(t.name)))
-            m->setTitle(MenuCaption(t));
+    for (const MenuLayout &layout : MainMenuLayout()) {
+        if (QMenu *m = m_menus.value(QLatin1String(layout.name)))
+            m->setTitle(MenuCaption(layout));
     }
     m_fileToolBar->setWindowTitle(GetText(2000));
     setUserTexts(m_userTexts);

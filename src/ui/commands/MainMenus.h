@@ -20,7 +20,7 @@ namespace ov {
 class LanguageTextsHook;
 
 // The main window's menu bar, its File toolbar `TBFile` and the tray menu
-// `mnuTray`, built from the command table of MainMenuCommands.h.
+// `mnuTray`, built from the command and layout tables of MainMenuCommands.h.
 //
 // Every command is one QAction (see MenuCommand for its names); action()
 // finds it by its action name, menu item name, toolbar button name or alias.
@@ -94,11 +94,12 @@ public:
 
 private:
     QMenu *addMenu(QWidget *parent, const char *name);
-    void addItems(QMenu *menu, std::initializer_list<const char *> items);
-    QAction *commandAction(const char *name) const;
-    void buildMenuBar(QMainWindow *window);
+    // A menu of the layout with its submenus and items.
+    QMenu *buildMenu(const MenuLayout &layout, QWidget *parent);
+    // Every menu of the layout in one place.
+    void buildMenus(MenuLayout::Place place, QWidget *parent);
+    QAction *commandAction(const QString &name) const;
     void buildFileToolBar(QMainWindow *window, QWidget *toolbarDock);
-    void buildTrayMenu(QMainWindow *window);
     void markWired(QAction *a);
     void updateEnabled(QAction *a);
 

@@ -1,5 +1,6 @@
 #include "ui/commands/MainMenus.h"
 
+#include "support/ActionHandlers.h"
 #include "utilities/translation/Translation.h"
 
 #include <QFile>
@@ -248,6 +249,35 @@ TEST_F(MainMenusTest, fileToolBarHoldsItsItemsInOrder)
     EXPECT_EQ(items[2], action("pbSelectNotePath"));
 }
 
+TEST_F(MainMenusTest, layoutNamesKnownCommandsAndMenusAndPlacesEveryCommand)
+{
+    QHash<QString, int> timesShown;
+    for (const MenuLayout &layout : MainMenuLayout()) {
+        for (const QString &item :
+            QString::fromLatin1(layout.items).split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+            SCOPED_TRACE(item.toStdString());
+            if (item.startsWith(QLatin1Char('>'))) {
+                const MenuLayout *sub = FindMenuLayout(QStringView(item).mid(1));
+                ASSERT_TRUE(sub);
+                EXPECT_EQ(sub->place, MenuLayout::Place::Submenu);
+                EXPECT_EQ(m_menus->menu(item.mid(1))->menuAction()->associatedObjects().first(),
+                    m_menus->menu(QString::fromLatin1(layout.name)));
+                ++timesShown[item.mid(1)];
+            } else if (!item.startsWith(QLatin1Char('-'))) {
+                EXPECT_TRUE(FindMenuCommand(item));
+            }
+        }
+    }
+    for (const MenuLayout &layout : MainMenuLayout()) {
+        if (layout.place == MenuLayout::Place::Submenu) {
+            EXPECT_EQ(timesShown.value(QLatin1String(layout.name)), 1) << layout.name;
+        }
+    }
+    // Each command sits in a menu, on the toolbar or answers in the window.
+    for (const QString &name : m_menus->commandNames())
+        EXPECT_FALSE(m_menus->action(name)->associatedObjects().isEmpty()) << name.toStdString();
+}
+
 TEST(MainMenus, fileToolBarGoesFirstIntoTheFramesDock)
 {
     ASSERT_TRUE(LoadLanguage(QStringLiteral("english.lng"), kLanguageFolder));
@@ -290,6 +320,26 @@ TEST_F(MainMenusTest, onlyImplementedAndWiredCommandsAreEnabled)
     EXPECT_FALSE(action("mnuAlwaysOnTop")->isEnabled());
     m_menus->setCommandEnabled(u"mnuAlwaysOnTop", true);
     EXPECT_TRUE(action("mnuAlwaysOnTop")->isEnabled());
+}
+
+TEST_F(MainMenusTest, handlerCountSeesHandlersOnly)
+{
+    using test::TriggeredHandlerCount;
+    // The menus, the toolbar and the line-break group connect to their
+    // commands themselves; that makes no command work.
+    for (const QString &name : m_menus->commandNames())
+        EXPECT_EQ(TriggeredHandlerCount(m_menus->action(name)), 0) << name.toStdString();
+
+    m_menus->wire(u"mnuLineBreakOnWindow", &m_window, [] {});
+    EXPECT_EQ(TriggeredHandlerCount(action("mnuLineBreakOnWindow")), 1);
+    {
+        // Connected past wire(), on the toolbar and in the File menu.
+        QObject context;
+        QObject::connect(action("pbSave"), &QAction::triggered, &context, [] {});
+        EXPECT_EQ(TriggeredHandlerCount(action("ActionSave")), 1);
+    }
+    // A handler whose object is gone does nothing any more.
+    EXPECT_EQ(TriggeredHandlerCount(action("ActionSave")), 0);
 }
 
 TEST_F(MainMenusTest, captionsFollowTheCompositionRules)

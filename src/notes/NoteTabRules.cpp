@@ -2,6 +2,9 @@
 
 #include "core/Dpi.h"
 #include "core/FileOps.h"
+#include "core/Settings.h"
+#include "documents/notefile/NoteFile.h"
+#include "documents/notefile/NoteKind.h"
 #include "notes/NoteTree.h"
 #include "notes/NoteTreeModel.h"
 
@@ -22,6 +25,26 @@ int TabWidthFor(int controlWidth, int tabCount, int rowOverlap, int dpi)
 bool RoomForNewTab(int tabCount, int currentTabWidth, int dpi)
 {
     return tabCount < 1 || currentTabWidth >= ScaleForDpi(kTabWidthMin, dpi);
+}
+
+TabIcon TabIconOf(int entryType, const QString &path, bool locked)
+{
+    if (PathIsInFolder(path, Settings().clipsFolder))
+        return TabIcon::Clip;
+    if (locked)
+        return TabIcon::Lock;
+    switch (entryType) {
+    case etText:
+        return TabIcon::Text;
+    case etEncrypted:
+        return TabIcon::Encrypted;
+    case etSpreadsheet:
+        return TabIcon::Spreadsheet;
+    case etDiagram:
+        return TabIcon::Diagram;
+    default:
+        return TabIcon::None;
+    }
 }
 
 bool OpenNoteWantsNewTab(bool asked, bool alwaysInNewTabs, bool activeHoldsFile)

@@ -4,8 +4,9 @@
 #include <QString>
 
 // The rules of the tab row that need no widgets: how wide a tab is, when a
-// further tab no longer fits, when opening a note wants a tab of its own,
-// which tree entry shows a tab's file, and when two paths name one file.
+// further tab no longer fits, which icon a tab shows, when opening a note
+// wants a tab of its own, which tree entry shows a tab's file, and when two
+// paths name one file.
 
 namespace ov {
 
@@ -21,6 +22,14 @@ int TabWidthFor(int controlWidth, int tabCount, int rowOverlap, int dpi);
 // Whether a further tab may be added to a row whose tabs are currently
 // `currentTabWidth` wide. An empty row always takes one.
 bool RoomForNewTab(int tabCount, int currentTabWidth, int dpi);
+
+// What a tab shows for its note (the pictures are the interface's).
+enum class TabIcon { None, Text, Encrypted, Spreadsheet, Diagram, Lock, Clip };
+
+// The clip icon for a note in the clips folder of the settings, else the
+// lock icon for a locked tab (an empty one too), else the icon of the entry
+// type; none for other types.
+TabIcon TabIconOf(int entryType, const QString &path, bool locked);
 
 // Whether opening a note should use a new tab: the caller asked for one, or
 // the setting "AlwaysOpenNotesInNewTabs" is on and the active tab already

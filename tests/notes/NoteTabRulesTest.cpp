@@ -2,6 +2,8 @@
 
 #include "NoteTreeTestSupport.h"
 #include "core/FileOps.h"
+#include "core/Settings.h"
+#include "documents/notefile/NoteKind.h"
 #include "notes/NoteTreeModel.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
@@ -51,6 +53,34 @@ TEST(NoteTabRulesTest, newTabNeedsSixtyScaledPixelsExceptInAnEmptyRow)
     EXPECT_FALSE(RoomForNewTab(5, 59, 96));
     EXPECT_FALSE(RoomForNewTab(2, 119, 192));
     EXPECT_TRUE(RoomForNewTab(2, 120, 192));
+}
+
+TEST(NoteTabRulesTest, tabIconIsTheClipThenTheLockThenTheEntryType)
+{
+    const QString saved = Settings().clipsFolder;
+    Settings().clipsFolder = QStringLiteral("/data/clips");
+    const struct
+    {
+        int entryType;
+        const char *path;
+        bool locked;
+        TabIcon expected;
+    } cases[] = {
+        { etText, "/data/clips/c.rvf", true, TabIcon::Clip },
+        { etText, "/data/CLIPS/c.rvf", false, TabIcon::Clip }, // paths of notes are case-blind
+        { etText, "/n/a.rvf", true, TabIcon::Lock },
+        { 0, "", true, TabIcon::Lock }, // an empty tab shows its lock too
+        { 0, "", false, TabIcon::None },
+        { etText, "/n/a.rvf", false, TabIcon::Text },
+        { etEncrypted, "/x/a.rvfenc", false, TabIcon::Encrypted },
+        { etSpreadsheet, "/x/a.tbl", false, TabIcon::Spreadsheet },
+        { etDiagram, "/x/a.dgr", false, TabIcon::Diagram },
+        { etFolder, "/x/a", false, TabIcon::None },
+        { etText, "/data/clipsy/a.rvf", false, TabIcon::Text },
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TabIconOf(c.entryType, QLatin1String(c.path), c.locked), c.expected) << c.path << c.locked;
+    Settings().clipsFolder = saved;
 }
 
 TEST(NoteTabRulesTest, newTabWantedWhenAskedOrWhenTheSettingMeetsAFilledTab)

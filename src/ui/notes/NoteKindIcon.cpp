@@ -122,4 +122,28 @@ QIcon NoteKindIcon(int entryType)
     return icon;
 }
 
+QIcon TabIconImage(TabIcon icon)
+{
+    QStyle *style = QApplication::style();
+    switch (icon) {
+    case TabIcon::None:
+        return {};
+    case TabIcon::Text:
+        return NoteKindIcon(etText);
+    case TabIcon::Encrypted:
+        return NoteKindIcon(etEncrypted);
+    case TabIcon::Spreadsheet:
+        return NoteKindIcon(etSpreadsheet);
+    case TabIcon::Diagram:
+        return NoteKindIcon(etDiagram);
+    case TabIcon::Lock:
+        return QIcon::fromTheme(
+            QStringLiteral("object-locked"), style->standardIcon(QStyle::SP_MessageBoxWarning));
+    case TabIcon::Clip:
+        return QIcon::fromTheme(
+            QStringLiteral("edit-paste"), style->standardIcon(QStyle::SP_DialogSaveButton));
+    }
+    return {};
+}
+
 } // namespace ov

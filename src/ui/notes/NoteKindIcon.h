@@ -1,5 +1,7 @@
 #pragma once
 
+#include "notes/NoteTabRules.h"
+
 #include <QIcon>
 
 namespace ov {
@@ -10,5 +12,9 @@ namespace ov {
 // tabs show the same pictures. Any other type gives a null icon. Needs a
 // QApplication; icons are made once and kept.
 QIcon NoteKindIcon(int entryType);
+
+// The picture of a tab icon: the note kinds show the same icons as the note
+// tree. Needs a QApplication.
+QIcon TabIconImage(TabIcon icon);
 
 } // namespace ov

@@ -6,6 +6,7 @@
 #include "documents/notefile/NoteFile.h"
 #include "notes/NoteLocations.h"
 #include "notes/NoteTabRules.h"
+#include "ui/notes/NoteKindIcon.h"
 #include "ui/notes/TMyNote.h"
 #include "utilities/translation/Translation.h"
 
@@ -462,9 +463,7 @@ void NoteTabs::updateTabOf(TMyNote *note)
     // A file name may hold "&"; it is no accelerator here.
     m_tabs->setTabText(index, QString(note->caption()).replace(QLatin1Char('&'), QLatin1String("&&")));
     m_tabs->setTabToolTip(index, note->hint());
-    // An empty tab shows the lock too; a clip keeps its own icon.
-    const TabIcon icon = note->tabLocked() && note->icon() != TabIcon::Clip ? TabIcon::Lock : note->icon();
-    m_tabs->setTabIcon(index, TabIconImage(icon));
+    m_tabs->setTabIcon(index, TabIconImage(note->icon()));
 }
 
 void NoteTabs::updateTabWidths()

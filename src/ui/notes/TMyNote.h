@@ -1,19 +1,14 @@
 #pragma once
 
-#include "core/FileOps.h"
-#include "documents/crypto/EncryptedNote.h"
-#include "documents/notefile/NoteKind.h"
+#include "notes/NoteSession.h"
 #include "ui/noteview/NoteView.h"
 
-#include <QIcon>
 #include <QObject>
-#include <QPointer>
 #include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 
-class QTabWidget;
 class QTextDocument;
 class QWidget;
 
@@ -23,19 +18,12 @@ class NoteRuler;
 class NoteTextEdit;
 class TextNoteView;
 
-// What a tab shows for its note.
-enum class TabIcon { None, Text, Encrypted, Spreadsheet, Diagram, Lock, Clip };
-
-// The clip icon for a note in the clips folder, else the lock icon for a
-// locked tab, else the icon of the entry type (none for other types).
-TabIcon TabIconOf(int entryType, const QString &path, bool locked);
-QIcon TabIconImage(TabIcon icon);
-
-// The note of one tab: one editor per note kind (only the one that fits the
-// loaded file is shown), the loaded file's path and state, and the lock file
-// that keeps a second writer out. The note writes its tab's caption, hint
-// and icon.
-class TMyNote : public QObject
+// The note of one tab as the user sees it: one editor per note kind (only
+// the one that fits the loaded file is shown) over the note's session,
+// which keeps the file, its lock and the rules of opening and saving. The
+// note never writes its tab: the tab row shows the caption, hint and icon
+// the session gives.
+class TMyNote : public QObject, private NoteEditors
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(TMyNote)
@@ -49,15 +37,15 @@ public:
 
     // Loads a note file, choosing the kind by its extension; true when a
     // document was loaded (also read-only because another program holds it).
-    bool OpenFile(const QString &path);
+    bool OpenFile(const QString &path) { return m_session->OpenFile(path); }
     // Writes the loaded note back (with its backup generations); failures
     // are shown to the user. Nothing happens without a file or read-only.
-    void Save();
+    void Save() { m_session->Save(); }
     // Unloads the document: the tab becomes empty.
-    void CloseNote();
-    bool IsModified() const;
-    void ClearUndo();
-    void SetReadOnly(bool on);
+    void CloseNote() { m_session->CloseNote(); }
+    bool IsModified() const { return m_session->IsModified(); }
+    void ClearUndo() { m_session->ClearUndo(); }
+    void SetReadOnly(bool on) { m_session->SetReadOnly(on); }
     void ShowTextView();
     void ShowSpreadsheetView();
     void ShowDiagramView();
@@ -75,7 +63,7 @@ public:
     void setWordWrap(bool wrap);
     void setRulerWanted(bool wanted);
     // Encrypted notes are never reopened while the window starts.
-    void setStartupCompleted(bool completed) { m_startupCompleted = completed; }
+    void setStartupCompleted(bool completed) { m_session->setStartupCompleted(completed); }
 
     // Asks for a password (confirmMode: a new one, typed twice); nothing when
     // cancelled. The password dialog unless replaced (tests).
@@ -83,27 +71,39 @@ public:
     static void setPasswordAsker(PasswordAsker asker);
     static std::optional<QString> askPassword(QWidget *parent, bool confirmMode);
 
+    // The file side of the note.
+    NoteSession &session() { return *m_session; }
+    const NoteSession &session() const { return *m_session; }
+
     // Encrypting and decrypting keep the document and change only the
     // password that Save writes with.
-    void setPassword(const QString &password);
+    void setPassword(const QString &password) { m_session->setPassword(password); }
     // The loaded note is to be kept under another path (its lock moves
     // along). False when the new path's lock cannot be had.
-    bool relocate(const QString &newPath);
+    bool relocate(const QString &newPath) { return m_session->relocate(newPath); }
     // The same with the new path's lock already taken; a null lock keeps
-    // the present one (where letter case does not matter it is the same
-    // file). Caption and hint follow the new name.
-    void adoptPath(const QString &newPath, std::unique_ptr<TMyLockFile> lock);
+    // the present one. Caption and hint follow the new name.
+    void adoptPath(const QString &newPath, std::unique_ptr<TMyLockFile> lock)
+    {
+        m_session->adoptPath(newPath, std::move(lock));
+    }
     // A new note of the kind at `path`, whose lock is given: the note the
     // tab held is unloaded (its lock released), the kind's editor starts
     // empty (text in the default note font), marked modified, and is saved,
     // which writes the file. True when the file was written.
-    bool StartNewNote(const QString &path, std::unique_ptr<TMyLockFile> lock, NoteKind kind);
+    bool StartNewNote(const QString &path, std::unique_ptr<TMyLockFile> lock, NoteKind kind)
+    {
+        return m_session->StartNewNote(path, std::move(lock), kind);
+    }
     // Reads another file of this text note (one of its backup generations)
     // into a document, an encrypted note's with the note's password. False
     // when it cannot be read.
-    bool LoadCopyInto(const QString &path, QTextDocument &document) const;
-    void setIconType(int entryType);
-    void setModified(bool modified);
+    bool LoadCopyInto(const QString &path, QTextDocument &document) const
+    {
+        return m_session->LoadCopyInto(path, document);
+    }
+    void setIconType(int entryType) { m_session->setIconType(entryType); }
+    void setModified(bool modified) { m_session->setModified(modified); }
 
     // Plugs in the editor of a kind (spreadsheet, diagram) built elsewhere.
     void setView(NoteKind kind, std::unique_ptr<NoteView> view);
@@ -113,21 +113,21 @@ public:
     NoteTextEdit *editor() const;
     NoteRuler *ruler() const;
     TextNoteView *textView() const { return m_text; }
-    QString fileName() const { return m_fileName; }
-    bool hasPassword() const { return !m_password.isEmpty(); }
+    QString fileName() const { return m_session->fileName(); }
+    bool hasPassword() const { return m_session->hasPassword(); }
     // Exact comparison, letter case counts.
-    bool passwordMatches(const QString &typed) const { return !m_password.isEmpty() && typed == m_password; }
-    NoteKind kind() const { return m_kind; }
-    bool inClips() const { return m_inClips; }
-    bool tabLocked() const { return m_tabLocked; }
-    void setTabLocked(bool locked);
-    int iconType() const { return m_iconType; }
-    bool readOnly() const { return m_readOnly; }
-    bool holdsLock() const { return m_lockFile && m_lockFile->isLocked(); }
+    bool passwordMatches(const QString &typed) const { return m_session->passwordMatches(typed); }
+    NoteKind kind() const { return m_session->kind(); }
+    bool inClips() const { return m_session->inClips(); }
+    bool tabLocked() const { return m_session->tabLocked(); }
+    void setTabLocked(bool locked) { m_session->setTabLocked(locked); }
+    int iconType() const { return m_session->iconType(); }
+    bool readOnly() const { return m_session->readOnly(); }
+    bool holdsLock() const { return m_session->holdsLock(); }
 
-    QString caption() const { return m_caption; }
-    QString hint() const { return m_hint; }
-    TabIcon icon() const { return m_icon; }
+    QString caption() const { return m_session->caption(); }
+    QString hint() const { return m_session->hint(); }
+    TabIcon icon() const { return m_session->icon(); }
 
 signals:
     // Caption, hint or icon changed.
@@ -140,39 +140,21 @@ signals:
     void readOnlyChanged(bool readOnly);
 
 private:
-    enum class LockOutcome { Locked, ReadOnly };
-    LockOutcome acquireLock(const QString &path, std::unique_ptr<TMyLockFile> &lock);
-    bool openText(const QString &path);
-    bool openEncrypted(const QString &path);
-    bool loadPlainData(const QByteArray &plain);
-    void showKind(NoteKind kind);
-    void setTabDisplay(const QString &caption, const QString &hint, TabIcon icon);
-    void setLoadedDisplay(int entryType);
-    void clearModifiedAndUndo();
-    void applyWordWrap();
-    bool saveText();
-    QTabWidget *hostTabs() const;
+    // What the session asks of the editors.
+    NoteDocument *document(NoteKind kind) const override { return view(kind); }
+    void showKind(NoteKind kind) override;
+    void applyReadOnly(bool readOnly) override;
+    void textReset() override;
+    void startNewText() override;
+    std::optional<QString> askPassword() override;
+
     int slotOf(NoteKind kind) const;
 
     QWidget *m_tab;
     TextNoteView *m_text = nullptr; // owned through m_views
     std::array<std::unique_ptr<NoteView>, 3> m_views; // text, spreadsheet, diagram
-    QString m_fileName;
-    QString m_password;
-    // The key derived from m_password, kept so that saving does not derive
-    // it again; wiped with the password.
-    EncryptedNoteKey m_key;
-    NoteKind m_kind = nkText;
-    bool m_inClips = false;
-    bool m_tabLocked = false;
-    int m_iconType = 0;
-    std::unique_ptr<TMyLockFile> m_lockFile;
-    bool m_readOnly = false;
     bool m_wordWrap = true;
-    bool m_startupCompleted = true;
-    QString m_caption;
-    QString m_hint;
-    TabIcon m_icon = TabIcon::None;
+    std::unique_ptr<NoteSession> m_session;
 };
 
 } // namespace ov

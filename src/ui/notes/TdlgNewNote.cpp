@@ -1,7 +1,6 @@
 #include "ui/notes/TdlgNewNote.h"
 
 #include "core/MessageBox.h"
-#include "notes/NoteFileOps.h"
 #include "ui/widgets/DialogButtons.h"
 #include "ui/widgets/LanguageUi.h"
 #include "utilities/translation/Translation.h"
@@ -22,20 +21,6 @@ TdlgNewNote::Asker &asker()
 }
 
 } // namespace
-
-PlainNameCheck CheckPlainName(const QString &name)
-{
-    const QString trimmed = name.trimmed();
-    if (trimmed.isEmpty())
-        return PlainNameCheck::Empty;
-    // A plain name is a note name without "." and "&".
-    for (const QChar c : trimmed) {
-        if (c == QLatin1Char('.') || c == QLatin1Char('&') || c.unicode() < 0x20)
-            return PlainNameCheck::Invalid;
-    }
-    return CheckNoteName(trimmed) == NoteNameCheck::Accepted ? PlainNameCheck::Valid
-                                                             : PlainNameCheck::Invalid;
-}
 
 TdlgNewNote::TdlgNewNote(const QString &caption, QWidget *parent)
     : QDialog(parent)

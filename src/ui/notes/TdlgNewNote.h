@@ -1,5 +1,7 @@
 #pragma once
 
+#include "notes/PlainName.h"
+
 #include <QDialog>
 #include <QString>
 #include <functional>
@@ -8,17 +10,6 @@
 class QLineEdit;
 
 namespace ov {
-
-// What the plain name dialog makes of a typed name.
-enum class PlainNameCheck {
-    Empty, // blank: the dialog stays open without a word
-    Invalid, // a character that a name may not hold: text 1005
-    Valid,
-};
-// A plain name (a tab group, a clip) becomes a file name: besides the
-// characters no file name may hold it must not contain the separators
-// ; , : = + < > | " / \ % { } # nor "." and "&". The name is taken trimmed.
-PlainNameCheck CheckPlainName(const QString &name);
 
 // The plain name dialog: one name field `dfName`, OK and Cancel. OK accepts
 // only a valid name (see CheckPlainName); an invalid one shows interface

@@ -1,7 +1,5 @@
 #include "ui/notes/TextNoteView.h"
 
-#include "core/FileOps.h"
-#include "documents/rvf/Rvf.h"
 #include "ui/richtext/NoteRuler.h"
 #include "ui/richtext/NoteTextEdit.h"
 
@@ -15,6 +13,7 @@ TextNoteView::TextNoteView(QWidget *tab)
 {
     m_editor = new NoteTextEdit(tab);
     m_ruler = new NoteRuler(m_editor, tab);
+    m_document = std::make_unique<TextNoteDocument>(m_editor->document());
     if (auto *layout = qobject_cast<QBoxLayout *>(tab->layout())) {
         layout->addWidget(m_ruler);
         layout->addWidget(m_editor, 1);
@@ -62,53 +61,42 @@ void TextNoteView::setWordWrap(bool wrap)
 
 void TextNoteView::clear()
 {
-    m_editor->document()->clear();
+    m_document->clear();
 }
 
 bool TextNoteView::loadFile(const QString &path, QString &error)
 {
-    QByteArray bytes;
-    if (!ReadFileBytes(path, bytes)) {
-        error = QStringLiteral("the file cannot be read");
-        return false;
-    }
-    // A note file holds our native format only; RTF is read from encrypted
-    // notes' plain data and from legacy files, which the tree converts.
-    const RvfLoadResult r = LoadRvf(bytes, *m_editor->document());
-    error = r.reason;
-    return r.loaded();
+    return m_document->loadFile(path, error);
 }
 
 QByteArray TextNoteView::saveToBytes() const
 {
-    QByteArray bytes;
-    if (!SaveRvf(*m_editor->document(), bytes))
-        return {};
-    return bytes;
+    return m_document->saveToBytes();
+}
+
+bool TextNoteView::loadData(const QByteArray &data)
+{
+    return m_document->loadData(data);
 }
 
 bool TextNoteView::saveFile(const QString &path)
 {
-    const QByteArray bytes = saveToBytes();
-    return !bytes.isEmpty() && WriteFileBytesOnce(path, bytes);
+    return m_document->saveFile(path);
 }
 
 bool TextNoteView::isModified() const
 {
-    return m_editor->document()->isModified();
+    return m_document->isModified();
 }
 
 void TextNoteView::setModified(bool modified)
 {
-    m_editor->document()->setModified(modified);
+    m_document->setModified(modified);
 }
 
 void TextNoteView::clearUndo()
 {
-    // Switching undo off and on drops both histories.
-    QTextDocument *doc = m_editor->document();
-    doc->setUndoRedoEnabled(false);
-    doc->setUndoRedoEnabled(true);
+    m_document->clearUndo();
 }
 
 void TextNoteView::setReadOnly(bool readOnly)

@@ -2,6 +2,8 @@
 
 #include "ui/noteview/NoteView.h"
 
+#include <memory>
+
 class QTextDocument;
 class QWidget;
 
@@ -10,7 +12,8 @@ namespace ov {
 class NoteRuler;
 class NoteTextEdit;
 
-// The text kind of a note: the rich-text editor with its ruler above it.
+// The text kind of a note: the rich-text editor with its ruler above it;
+// its document is loaded and saved as a text note's document.
 class TextNoteView : public NoteView
 {
 public:
@@ -34,7 +37,8 @@ public:
 
     // The document in our native format; empty when a picture cannot be
     // encoded.
-    QByteArray saveToBytes() const;
+    QByteArray saveToBytes() const override;
+    bool loadData(const QByteArray &data) override;
 
     // The ruler shows while the view shows and the View menu wants it.
     void setRulerWanted(bool wanted);
@@ -49,6 +53,7 @@ private:
 
     NoteTextEdit *m_editor = nullptr;
     NoteRuler *m_ruler = nullptr;
+    std::unique_ptr<TextNoteDocument> m_document;
     bool m_shown = true;
     bool m_rulerWanted = true;
 };

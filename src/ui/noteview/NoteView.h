@@ -1,6 +1,7 @@
 #pragma once
 
 #include "documents/notefile/NoteKind.h"
+#include "notes/NoteDocument.h"
 
 #include <QColor>
 #include <QString>
@@ -32,29 +33,15 @@ enum class NoteCommand {
     Redo,
 };
 
-// The editor of one note kind inside a note tab. A note owns one view per
+// The editor of one note kind inside a note tab: its document (which the
+// note session loads and saves) and its widgets. A note owns one view per
 // kind and shows only the one that fits its file; the spreadsheet and
 // diagram editors plug in through this interface.
-class NoteView
+class NoteView : public NoteDocument
 {
 public:
-    NoteView() = default;
-    virtual ~NoteView() = default;
-    NoteView(const NoteView &) = delete;
-    NoteView &operator=(const NoteView &) = delete;
-
-    virtual NoteKind kind() const = 0;
     // Shows or hides every widget of this kind (editor, ruler, title...).
     virtual void setShown(bool shown) = 0;
-    virtual void clear() = 0;
-    // Loads the file (the format this kind stores); false with a reason
-    // when nothing could be loaded.
-    virtual bool loadFile(const QString &path, QString &error) = 0;
-    // One attempt at writing the file; the note retries.
-    virtual bool saveFile(const QString &path) = 0;
-    virtual bool isModified() const = 0;
-    virtual void setModified(bool modified) = 0;
-    virtual void clearUndo() = 0;
     virtual void setReadOnly(bool readOnly) = 0;
     virtual void setBackground(const QColor &color) = 0;
     virtual void moveCaretToStart() = 0;

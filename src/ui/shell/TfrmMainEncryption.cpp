@@ -1,8 +1,7 @@
 // Turning a text note into an encrypted one and back.
 
-#include "core/FileOps.h"
-#include "core/Settings.h"
 #include "documents/notefile/NoteFile.h"
+#include "notes/NoteEncryption.h"
 #include "notes/NoteTabRules.h"
 #include "notes/NoteTree.h"
 #include "notes/NoteTreeModel.h"
@@ -12,19 +11,7 @@
 #include "ui/notes/TMyNote.h"
 #include "ui/shell/TfrmMain.h"
 
-#include <QFileInfo>
-
 namespace ov {
-
-namespace {
-
-QString withExtension(const QString &path, const QString &extension)
-{
-    const QFileInfo info(path);
-    return info.path() + QLatin1Char('/') + info.completeBaseName() + extension;
-}
-
-} // namespace
 
 // The active text note's entry of the given type, selected in the tree;
 // invalid when the command does not apply.
@@ -43,36 +30,20 @@ QModelIndex TfrmMain::encryptionTarget(int entryType) const
     return data && data->kind == entryType ? entry : QModelIndex();
 }
 
-// Saves the note under its new kind and path, then replaces the tree entry
-// and removes the old file with its generations. The old file stays when
-// the new one could not be written.
+// Saves the note under its new kind and path, then replaces the tree entry.
+// The old file stays when the new one could not be written.
 void TfrmMain::changeNoteEncryption(const QModelIndex &entry, const QString &password, int newType)
 {
     TMyNote *note = m_noteTabs->activeNote();
-    const QString oldPath = note->fileName();
-    const QString oldPassword = note->hasPassword() ? password : QString();
-    const QString newPath = UniqueFileName(withExtension(oldPath, NoteExtension(newType)));
-    if (!note->relocate(newPath))
+    const QString newPath = ChangeNoteEncryption(note->session(), password, newType);
+    if (newPath.isEmpty())
         return;
-    note->setPassword(newType == etEncrypted ? password : QString());
-    note->setIconType(newType);
-    note->setModified(true);
-    note->Save();
-    if (note->IsModified() || !QFileInfo::exists(newPath)) {
-        // Not written: the note stays what it was.
-        note->relocate(oldPath);
-        note->setPassword(oldPassword);
-        note->setIconType(newType == etEncrypted ? etText : etEncrypted);
-        return;
-    }
     const QString color = m_noteTreeModel->entry(entry)->color;
     const QModelIndex parent = entry.parent();
     m_noteTreeModel->removeEntry(entry);
     const QModelIndex added = AddEntry(*m_noteTreeModel, parent, NoteCaption(newPath), newType);
     m_noteTreeModel->setColor(added, color);
     m_noteTree->selectEntry(added);
-    DeleteFileWithBackups(oldPath);
-    RotateBackups(newPath, Settings().tweaks.bakFiles);
 }
 
 void TfrmMain::EncryptNote()

@@ -9,6 +9,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/TestFiles.h"
 #include "ui/richtext/NoteTextEdit.h"
+#include "ui/notes/NoteKindIcon.h"
 #include "ui/notes/TMyNote.h"
 #include "utilities/translation/Translation.h"
 
@@ -363,6 +364,7 @@ TEST_F(NoteTabsTest, tabShowsCaptionHintAndLockIcon)
     QTabWidget *control = m_tabs->pageControl();
     EXPECT_EQ(control->tabText(0), QStringLiteral("R&&D"));
     EXPECT_TRUE(control->tabToolTip(0).contains(GetText(2472)));
+    EXPECT_EQ(control->tabToolTip(0), m_tabs->noteAt(0)->hint());
     m_tabs->setTabLocked(0, true);
     EXPECT_TRUE(sameIcon(control->tabIcon(0), TabIcon::Lock));
     m_tabs->setTabLocked(0, false);

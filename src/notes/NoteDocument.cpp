@@ -1,0 +1,74 @@
+#include "notes/NoteDocument.h"
+
+#include "core/FileOps.h"
+#include "documents/rtf/Rtf.h"
+#include "documents/rvf/Rvf.h"
+
+#include <QTextDocument>
+
+namespace ov {
+
+bool LoadTextNoteData(const QByteArray &data, QTextDocument &document)
+{
+    if (LooksLikeRtf(data))
+        return LoadRtf(data, document).ok;
+    return LoadRvf(data, document).loaded();
+}
+
+void TextNoteDocument::clear()
+{
+    m_document->clear();
+}
+
+bool TextNoteDocument::loadFile(const QString &path, QString &error)
+{
+    QByteArray bytes;
+    if (!ReadFileBytes(path, bytes)) {
+        error = QStringLiteral("the file cannot be read");
+        return false;
+    }
+    // A note file holds our native format only; RTF is read from encrypted
+    // notes' plain data and from legacy files, which the tree converts.
+    const RvfLoadResult r = LoadRvf(bytes, *m_document);
+    error = r.reason;
+    return r.loaded();
+}
+
+QByteArray TextNoteDocument::saveToBytes() const
+{
+    // Our native format stores every picture as PNG.
+    QByteArray bytes;
+    if (!SaveRvf(*m_document, bytes))
+        return {};
+    return bytes;
+}
+
+bool TextNoteDocument::saveFile(const QString &path)
+{
+    const QByteArray bytes = saveToBytes();
+    return !bytes.isEmpty() && WriteFileBytesOnce(path, bytes);
+}
+
+bool TextNoteDocument::loadData(const QByteArray &data)
+{
+    return LoadTextNoteData(data, *m_document);
+}
+
+bool TextNoteDocument::isModified() const
+{
+    return m_document->isModified();
+}
+
+void TextNoteDocument::setModified(bool modified)
+{
+    m_document->setModified(modified);
+}
+
+void TextNoteDocument::clearUndo()
+{
+    // Switching undo off and on drops both histories.
+    m_document->setUndoRedoEnabled(false);
+    m_document->setUndoRedoEnabled(true);
+}
+
+} // namespace ov

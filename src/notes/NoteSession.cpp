@@ -1,0 +1,434 @@
+#include "notes/NoteSession.h"
+
+#include "core/BusyCursor.h"
+#include "core/MessageBox.h"
+#include "core/Settings.h"
+#include "documents/notefile/NoteFile.h"
+#include "documents/rvf/Rvf.h"
+#include "utilities/translation/Translation.h"
+
+#include <QFileInfo>
+#include <algorithm>
+
+namespace ov {
+
+namespace {
+
+constexpr NoteKind kKinds[] = { nkText, nkSpreadsheet, nkDiagram };
+
+const QString kOpenError = QStringLiteral("ERROR: Could not open note!");
+
+// A password is overwritten before its memory is given back.
+void WipePassword(QString &password)
+{
+    if (!password.isEmpty())
+        std::fill(password.begin(), password.end(), QChar(u'\0'));
+    password.clear();
+}
+
+} // namespace
+
+NoteSession::NoteSession(NoteEditors &editors, QObject *parent)
+    : QObject(parent)
+    , m_editors(editors)
+    , m_lockFile(std::make_unique<TMyLockFile>())
+{ }
+
+NoteSession::~NoteSession()
+{
+    forgetPassword();
+    m_lockFile->Release(true);
+}
+
+void NoteSession::forgetPassword()
+{
+    WipePassword(m_password);
+    m_key.clear();
+}
+
+void NoteSession::setDisplay(const QString &caption, const QString &hint)
+{
+    m_caption = caption;
+    m_hint = hint;
+    emit displayChanged();
+}
+
+void NoteSession::setLoadedDisplay(int entryType)
+{
+    const QString caption = NoteCaption(m_fileName);
+    m_iconType = entryType;
+    setDisplay(caption, TabHint(caption, m_fileName, Settings().notesFolder));
+}
+
+void NoteSession::setTabLocked(bool locked)
+{
+    m_tabLocked = locked;
+    emit displayChanged();
+}
+
+void NoteSession::setIconType(int entryType)
+{
+    if (!m_fileName.isEmpty())
+        setLoadedDisplay(entryType);
+}
+
+NoteSession::LockOutcome NoteSession::acquireLock(const QString &path, std::unique_ptr<TMyLockFile> &lock)
+{
+    lock = std::make_unique<TMyLockFile>();
+    while (!lock->Acquire(NoteLockFileName(path))) {
+        AAA_STRUCT &s = Settings();
+        if (s.messageOpenLockedNote) {
+            bool dontAsk = false;
+            const MessageResult answer = prompter().confirmWithCheckBox(
+                MessageKind::QuestionYesNoCancel, LockedNoteQuestion(path), GetText(2371), dontAsk);
+            if (dontAsk)
+                s.messageOpenLockedNote = false;
+            if (answer == MessageResult::Yes)
+                continue;
+        }
+        return LockOutcome::ReadOnly;
+    }
+    return LockOutcome::Locked;
+}
+
+bool NoteSession::OpenFile(const QString &path)
+{
+    // Loaded already; where letter case counts, a name that differs only in
+    // case may be another note.
+    if (SameNoteFile(path, m_fileName))
+        return true;
+    // A file this tab cannot show is refused before anything changes: the
+    // loaded note keeps its lock and its document.
+    const int entryType = EntryTypeOfFile(path);
+    const NoteKind kind = NoteKindOfEntryType(entryType);
+    if (kind == nkNone || !m_editors.document(kind))
+        return false;
+
+    std::unique_ptr<TMyLockFile> lock;
+    const bool readOnly = acquireLock(path, lock) == LockOutcome::ReadOnly;
+    if (readOnly)
+        CloseNote();
+    m_inClips = PathIsInFolder(path, Settings().clipsFolder);
+    std::swap(m_lockFile, lock);
+    lock->Release(true);
+    m_kind = nkNone;
+    forgetPassword();
+
+    bool loaded = false;
+    if (entryType == etText)
+        loaded = openText(path);
+    else if (entryType == etEncrypted)
+        loaded = openEncrypted(path);
+    else
+        loaded = openOther(path, kind, entryType);
+    if (!loaded) {
+        m_lockFile->Release(true);
+        return false;
+    }
+    if (readOnly) {
+        m_kind = nkNone;
+        setDisplay(m_caption + QLatin1String(" [ReadOnly]"), m_hint);
+        SetReadOnly(true);
+    }
+    clearModifiedAndUndo();
+    return true;
+}
+
+bool NoteSession::openText(const QString &path)
+{
+    m_fileName = path;
+    m_editors.showKind(nkText);
+    m_kind = nkText;
+    NoteDocument &text = *m_editors.document(nkText);
+    text.clear();
+    QString error;
+    if (!text.loadFile(path, error)) {
+        CloseNote();
+        ShowMessage(MessageKind::Information, kOpenError);
+        return false;
+    }
+    m_kind = nkText;
+    setLoadedDisplay(etText);
+    m_editors.textReset();
+    SetReadOnly(false);
+    return true;
+}
+
+bool NoteSession::openEncrypted(const QString &path)
+{
+    m_fileName = path;
+    m_editors.showKind(nkText);
+    m_kind = nkText;
+    NoteDocument &text = *m_editors.document(nkText);
+    text.clear();
+    // Encrypted notes are never reopened by the start-up: no password is
+    // asked before the window is there.
+    if (!m_startupCompleted) {
+        CloseNote();
+        return false;
+    }
+    std::optional<QString> password;
+    {
+        const BusyCursorGuard normal(0);
+        password = m_editors.askPassword();
+    }
+    if (!password || password->isEmpty()) {
+        CloseNote();
+        prompter().beep();
+        return false;
+    }
+    const BusyCursorGuard busy;
+    EncryptedNoteKey key;
+    const EncryptedNoteReadResult result = ReadEncryptedNoteFile(path, *password, &key);
+    switch (result.status) {
+    case EncryptedNoteStatus::Ok:
+        break;
+    case EncryptedNoteStatus::Unreadable:
+        CloseNote();
+        ShowMessage(MessageKind::Information, kOpenError);
+        return false;
+    case EncryptedNoteStatus::NotAChecksumFile:
+        CloseNote();
+        return false;
+    case EncryptedNoteStatus::PayloadDamaged: {
+        CloseNote();
+        const MessageResult answer = ShowMessage(
+            MessageKind::QuestionYesNoCancel, GetText(2110) + QLatin1Char('\n') + GetText(2349));
+        // Restored from the backups, the note is opened afresh (with a new
+        // password question); what that gives is the outcome.
+        if (answer == MessageResult::Yes) {
+            RestoreEncryptedNoteFromBackup(path);
+            return OpenFile(path);
+        }
+        return false;
+    }
+    case EncryptedNoteStatus::WrongPassword:
+        CloseNote();
+        ShowMessage(MessageKind::Information, GetText(2082));
+        return false;
+    }
+    if (!text.loadData(result.plain)) {
+        CloseNote();
+        ShowMessage(MessageKind::Information, kOpenError);
+        return false;
+    }
+    m_fileName = path;
+    m_kind = nkText;
+    m_password = *password;
+    m_key = std::move(key);
+    setLoadedDisplay(etEncrypted);
+    m_editors.textReset();
+    SetReadOnly(false);
+    return true;
+}
+
+bool NoteSession::openOther(const QString &path, NoteKind kind, int entryType)
+{
+    // Spreadsheets and diagrams come with their own editors.
+    m_fileName = path;
+    m_editors.showKind(kind);
+    QString error;
+    if (!m_editors.document(kind)->loadFile(path, error)) {
+        CloseNote();
+        return false;
+    }
+    m_kind = kind;
+    setLoadedDisplay(entryType);
+    SetReadOnly(false);
+    return true;
+}
+
+void NoteSession::setPassword(const QString &password)
+{
+    forgetPassword();
+    m_password = password;
+}
+
+bool NoteSession::relocate(const QString &newPath)
+{
+    auto lock = std::make_unique<TMyLockFile>();
+    if (!lock->Acquire(NoteLockFileName(newPath)))
+        return false;
+    moveTo(newPath, std::move(lock))->Release(true);
+    return true;
+}
+
+std::unique_ptr<TMyLockFile> NoteSession::moveTo(const QString &newPath, std::unique_ptr<TMyLockFile> lock)
+{
+    std::swap(m_lockFile, lock);
+    if (!m_lockFile)
+        m_lockFile = std::make_unique<TMyLockFile>();
+    m_fileName = newPath;
+    return lock;
+}
+
+void NoteSession::adoptPath(const QString &newPath, std::unique_ptr<TMyLockFile> lock)
+{
+    if (lock) {
+        std::swap(m_lockFile, lock);
+        lock->Release(true);
+    }
+    m_fileName = newPath;
+    if (m_readOnly)
+        setDisplay(NoteCaption(newPath) + QLatin1String(" [ReadOnly]"),
+            TabHint(NoteCaption(newPath), newPath, Settings().notesFolder));
+    else
+        setLoadedDisplay(m_iconType);
+}
+
+bool NoteSession::StartNewNote(const QString &path, std::unique_ptr<TMyLockFile> lock, NoteKind kind)
+{
+    NoteDocument *document = m_editors.document(kind);
+    if (!document || !lock || path.isEmpty())
+        return false;
+    CloseNote();
+    std::swap(m_lockFile, lock);
+    lock->Release(true);
+    m_fileName = path;
+    m_inClips = PathIsInFolder(path, Settings().clipsFolder);
+    m_editors.showKind(kind);
+    m_kind = kind;
+    document->clear();
+    if (kind == nkText)
+        m_editors.startNewText();
+    SetReadOnly(false);
+    ClearUndo();
+    m_iconType = EntryTypeOfFile(path);
+    document->setModified(true);
+    Save();
+    return !IsModified() && QFileInfo::exists(path);
+}
+
+bool NoteSession::LoadCopyInto(const QString &path, QTextDocument &document) const
+{
+    if (m_password.isEmpty()) {
+        QByteArray bytes;
+        return ReadFileBytes(path, bytes) && LoadRvf(bytes, document).loaded();
+    }
+    const EncryptedNoteReadResult result = ReadEncryptedNoteFile(path, m_password);
+    return result.status == EncryptedNoteStatus::Ok && LoadTextNoteData(result.plain, document);
+}
+
+void NoteSession::setModified(bool modified)
+{
+    if (NoteDocument *document = m_editors.document(m_kind)) {
+        document->setModified(modified);
+        emit modificationChanged(modified);
+    }
+}
+
+void NoteSession::clearModifiedAndUndo()
+{
+    for (const NoteKind kind : kKinds) {
+        if (NoteDocument *document = m_editors.document(kind)) {
+            document->setModified(false);
+            document->clearUndo();
+        }
+    }
+    emit modificationChanged(false);
+}
+
+void NoteSession::Save()
+{
+    if (m_fileName.isEmpty() || m_readOnly)
+        return;
+    NoteDocument *document = m_editors.document(m_kind);
+    if (!document)
+        return;
+    // An encrypted note's file never receives the note in the clear, e.g.
+    // while its password is still being asked for.
+    const bool clearUnderEncryptedName = m_kind == nkText && m_password.isEmpty()
+        && m_fileName.endsWith(NoteExtension(etEncrypted), Qt::CaseInsensitive);
+    if (!clearUnderEncryptedName)
+        RotateBackups(m_fileName, Settings().tweaks.bakFiles);
+    bool ok = false;
+    switch (m_kind) {
+    case nkText:
+        ok = !clearUnderEncryptedName && saveText(*document);
+        if (!ok)
+            ShowMessage(
+                MessageKind::Information, QStringLiteral("Error: Could not save note!\r\n\r\n") + m_fileName);
+        break;
+    case nkSpreadsheet:
+        ok = document->saveFile(m_fileName);
+        if (!ok)
+            ShowMessage(MessageKind::Information,
+                QStringLiteral("Error: Could not save spreadsheet!\r\n\r\n") + m_fileName);
+        break;
+    case nkDiagram:
+        ok = document->saveFile(m_fileName); // the diagram reports its own failures
+        break;
+    case nkNone:
+        return;
+    }
+    if (!ok)
+        return;
+    setLoadedDisplay(m_iconType);
+    document->setModified(false);
+    emit modificationChanged(false);
+}
+
+bool NoteSession::saveText(NoteDocument &text)
+{
+    if (!m_password.isEmpty()) {
+        const QByteArray plain = text.saveToBytes();
+        if (plain.isEmpty())
+            return false;
+        // The key is derived once per note and password; a key read from a
+        // file with weaker limits than ours is replaced.
+        if (!m_key.isAtLeast(EncryptedNoteKdfCost::Moderate)) {
+            const BusyCursorGuard busy; // deriving the key takes a moment
+            m_key = DeriveEncryptedNoteKey(m_password);
+        }
+        return SaveEncryptedNoteFile(m_fileName, plain, m_key);
+    }
+    return SaveWithRetries([this, &text] { return text.saveFile(m_fileName); });
+}
+
+void NoteSession::CloseNote()
+{
+    m_lockFile->Release(true);
+    m_fileName.clear();
+    forgetPassword();
+    for (const NoteKind kind : kKinds) {
+        if (NoteDocument *document = m_editors.document(kind))
+            document->clear();
+    }
+    m_editors.textReset();
+    // An empty note takes no typing (the editors see the file is gone).
+    SetReadOnly(false);
+    m_editors.showKind(nkText);
+    m_kind = nkNone;
+    m_iconType = 0;
+    m_tabLocked = false;
+    m_inClips = false;
+    setDisplay(QLatin1Char('(') + GetText(2345) + QLatin1Char(')'), QString());
+    clearModifiedAndUndo();
+}
+
+bool NoteSession::IsModified() const
+{
+    if (m_readOnly)
+        return false;
+    const NoteDocument *document = m_editors.document(m_kind);
+    return document && document->isModified();
+}
+
+void NoteSession::ClearUndo()
+{
+    for (const NoteKind kind : kKinds) {
+        if (NoteDocument *document = m_editors.document(kind))
+            document->clearUndo();
+    }
+}
+
+void NoteSession::SetReadOnly(bool on)
+{
+    const bool changed = m_readOnly != on;
+    m_readOnly = on;
+    m_editors.applyReadOnly(on);
+    if (changed)
+        emit readOnlyChanged(on);
+}
+
+} // namespace ov

@@ -427,6 +427,9 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // A store writes its file only when the content changed since it was
+    // read: one record more makes every measured save a real write.
+    const QString kBenchRecord = QStringLiteral("bench");
     std::unique_ptr<PlannerSource> plannerSource;
     std::unique_ptr<TPlanner> planner;
     std::unique_ptr<TAdrList> contacts;
@@ -439,7 +442,10 @@ int main(int argc, char **argv)
             todos->SetDataFolder(folder);
             return todos->LoadFromFile();
         },
-        [&] { return todos->SaveToFile(); },
+        [&] {
+            todos->AddItem()->Subject = kBenchRecord;
+            return todos->SaveToFile();
+        },
         [&] { return QStringLiteral("%1 to-dos").arg(todos->Count()); } });
     stores.push_back({ QDir(folder).filePath(QStringLiteral("planner.xml")),
         [&] {
@@ -450,7 +456,10 @@ int main(int argc, char **argv)
             planner->SetDataFolder(folder);
             return planner->LoadFromFile();
         },
-        [&] { return planner->SaveToFile(); },
+        [&] {
+            planner->AddYearly()->Subject = kBenchRecord;
+            return planner->SaveToFile();
+        },
         [&] {
             return QStringLiteral("%1 appointments, %2 yearly")
                 .arg(plannerSource->count())
@@ -462,7 +471,10 @@ int main(int argc, char **argv)
             contacts->SetDataFolder(folder);
             return contacts->LoadFromFile();
         },
-        [&] { return contacts->SaveToFile(); },
+        [&] {
+            contacts->AddItem()->Name = kBenchRecord;
+            return contacts->SaveToFile();
+        },
         [&] { return QStringLiteral("%1 contacts").arg(contacts->Count()); } });
     stores.push_back({ QDir(folder).filePath(QStringLiteral("alarm.xml")),
         [&] {
@@ -470,7 +482,10 @@ int main(int argc, char **argv)
             alarms->SetDataFolder(folder);
             return alarms->LoadFromFile();
         },
-        [&] { return alarms->SaveToFile(); },
+        [&] {
+            alarms->AddItem()->Info = kBenchRecord;
+            return alarms->SaveToFile();
+        },
         [&] { return QStringLiteral("%1 alarms").arg(alarms->Count()); } });
 
     std::printf("%-13s %6s %28s | %17s | %17s | %17s | %6s %6s\n", "file", "MiB", "content",

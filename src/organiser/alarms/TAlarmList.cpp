@@ -1,12 +1,9 @@
 #include "organiser/alarms/TAlarmList.h"
 
 #include "core/FileOps.h"
-#include "core/Settings.h"
 #include "organiser/store/OrgXmlFields.h"
 #include "organiser/store/Organiser.h"
-#include "organiser/store/StoreRecovery.h"
 
-#include <QFileInfo>
 #include <algorithm>
 #include <array>
 #include <optional>
@@ -118,13 +115,6 @@ OrgDateTime legacyLastAlarm(const QString &field)
     return date.isValid() ? OrgFromDate(date) : 0;
 }
 
-QString inFolder(QString folder, const char *name)
-{
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return folder + QLatin1String(name);
-}
-
 } // namespace
 
 LegacyAlarmLine ParseLegacyAlarmLine(const QString &line)
@@ -154,6 +144,10 @@ LegacyAlarmLine ParseLegacyAlarmLine(const QString &line)
 
 // --- TAlarmList --------------------------------------------------------------
 
+TAlarmList::TAlarmList()
+    : OrganiserStore(organiser::kAlarmFile, kLegacyFile, kAlarmStoreSentence)
+{ }
+
 TAlarmItem *TAlarmList::AddItem()
 {
     m_items.push_back(std::make_unique<TAlarmItem>());
@@ -174,25 +168,13 @@ void TAlarmList::Clear()
         m_items.pop_back();
 }
 
-QString TAlarmList::DataFolder() const
-{
-    return m_dataFolder.isEmpty() ? Settings().configFolder : m_dataFolder;
-}
-
-QString TAlarmList::FileName() const
-{
-    return inFolder(DataFolder(), organiser::kAlarmFile);
-}
-
-QString TAlarmList::LegacyFileName() const
-{
-    return inFolder(DataFolder(), kLegacyFile);
-}
-
 XmlDocument TAlarmList::ToDocument() const
 {
-    XmlDocument doc;
-    doc.addHeader();
+    return toDocument();
+}
+
+void TAlarmList::writeContent(XmlDocument &doc) const
+{
     XmlNode body = doc.addContainer(u"body");
     for (const auto &alarm : m_items) {
         XmlNode node = body.appendChild(u"alarm");
@@ -206,20 +188,19 @@ XmlDocument TAlarmList::ToDocument() const
         if (alarm->LastAlarm != 0)
             orgxml::WriteDateTime(node, u"LastAlarm", alarm->LastAlarm);
     }
-    return doc;
 }
 
 QByteArray TAlarmList::SaveToBytes() const
 {
-    return ToDocument().serialize();
+    return toBytes();
 }
 
 bool TAlarmList::SaveToFile() const
 {
-    return SaveXmlDocument(ToDocument(), FileName(), 3);
+    return saveFile();
 }
 
-void TAlarmList::readDocument(const XmlDocument &document)
+void TAlarmList::readContent(const XmlDocument &document)
 {
     const QList<XmlNode> records = document.container(u"body").records();
     m_items.reserve(m_items.size() + static_cast<size_t>(records.size()));
@@ -236,12 +217,7 @@ void TAlarmList::readDocument(const XmlDocument &document)
 
 bool TAlarmList::LoadFromBytes(const QByteArray &bytes)
 {
-    Clear();
-    XmlDocument document;
-    if (!orgxml::ParseStoreBytes(document, bytes))
-        return false;
-    readDocument(document);
-    return true;
+    return loadBytes(bytes);
 }
 
 bool TAlarmList::ImportLegacy()
@@ -266,29 +242,7 @@ bool TAlarmList::ImportLegacy()
 
 bool TAlarmList::LoadFromFile()
 {
-    Clear();
-    const QString legacy = LegacyFileName();
-    if (QFileInfo::exists(legacy)) {
-        // An unreadable legacy file is kept rather than replaced by an empty
-        // store; the import runs again at the next start.
-        if (!ImportLegacy() || !SaveToFile()) {
-            Clear();
-            return false;
-        }
-        DeleteFileAsking(legacy);
-        for (const char *suffix : { "_bak", "_bak2", "_bak3" })
-            DeleteFileQuiet(legacy + QLatin1String(suffix));
-        return true;
-    }
-
-    const QString path = FileName();
-    if (!QFileInfo::exists(path))
-        return false;
-    XmlDocument document;
-    if (!orgxml::LoadStoreDocument(document, path))
-        RunDamagedFileRecovery(path, kAlarmStoreSentence);
-    readDocument(document);
-    return true;
+    return loadFile();
 }
 
 } // namespace ov

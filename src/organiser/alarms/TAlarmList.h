@@ -2,6 +2,7 @@
 
 #include "core/OrgDateTime.h"
 #include "core/XmlDocument.h"
+#include "organiser/store/OrganiserStore.h"
 
 #include <QByteArray>
 #include <QString>
@@ -50,11 +51,12 @@ struct LegacyAlarmLine
 LegacyAlarmLine ParseLegacyAlarmLine(const QString &line);
 
 // The alarms, kept in "alarm.xml" in the data folder; the older
-// "velinpad.clo" is imported once.
-class TAlarmList
+// "velinpad.clo" is imported once (loading, saving and the import as every
+// organiser store does them).
+class TAlarmList : public OrganiserStore
 {
 public:
-    TAlarmList() = default;
+    TAlarmList();
     ~TAlarmList() { Clear(); }
     TAlarmList(const TAlarmList &) = delete;
     TAlarmList &operator=(const TAlarmList &) = delete;
@@ -70,20 +72,19 @@ public:
     void DeleteItem(TAlarmItem *item);
     void Clear();
 
-    // The config folder of the settings record unless one was set here.
-    void SetDataFolder(const QString &folder) { m_dataFolder = folder; }
-    QString DataFolder() const;
-    QString FileName() const; // data folder + "/alarm.xml"
-    QString LegacyFileName() const; // data folder + "/velinpad.clo"
+    QString LegacyFileName() const { return legacyFileName(); } // data folder + "/velinpad.clo"
 
-    // Writes the alarms with three backup generations; false when the write
-    // failed (the user has been told).
+    // Writes the alarms with three backup generations when that differs
+    // from what the file holds; false when the write failed (the user has
+    // been told).
     bool SaveToFile() const;
     // Clear, then:
     // - with "velinpad.clo" present: import it, save, and on success delete
     //   it (asking while it cannot be deleted) and its generations, true;
-    //   when it cannot be read or the save fails, false with no alarms, and
-    //   the import runs again at the next start. "alarm.xml" is not read.
+    //   "alarm.xml" is not read. When the save fails: false, the imported
+    //   alarms stay and the next save that works completes the import. When
+    //   the old file cannot be read: false, no alarms, and "alarm.xml" is
+    //   not written over in this run.
     // - otherwise false without "alarm.xml", true after reading it; a
     //   damaged file runs the damaged-file recovery, which never returns.
     bool LoadFromFile();
@@ -98,10 +99,12 @@ public:
     bool LoadFromBytes(const QByteArray &bytes);
 
 private:
-    void readDocument(const XmlDocument &document);
+    void clearContent() override { Clear(); }
+    void writeContent(XmlDocument &document) const override;
+    void readContent(const XmlDocument &document) override;
+    bool importLegacyContent() override { return ImportLegacy(); }
 
     ItemList m_items;
-    QString m_dataFolder;
 };
 
 } // namespace ov

@@ -4,9 +4,7 @@
 #include "core/XmlDocument.h"
 #include "organiser/store/OrgXmlFields.h"
 #include "organiser/store/Organiser.h"
-#include "organiser/store/StoreRecovery.h"
 
-#include <QFileInfo>
 #include <QStringView>
 #include <algorithm>
 
@@ -66,6 +64,10 @@ OrgDateTime AllDayEnd(QDate day)
     return OrgEncode(day, QTime(23, 59, 59, 1));
 }
 
+TPlanner::TPlanner()
+    : OrganiserStore(organiser::kPlannerFile, nullptr, kDamagedFileSentence)
+{ }
+
 TPlanner::~TPlanner()
 {
     DetachAll();
@@ -107,22 +109,8 @@ void TPlanner::removeOwnEntries()
         m_source->removeIf([](const PlannerEntry &e) { return e.Item != nullptr; });
 }
 
-QString TPlanner::DataFolder() const
+void TPlanner::writeContent(XmlDocument &document) const
 {
-    return m_dataFolder.isEmpty() ? Settings().configFolder : m_dataFolder;
-}
-
-QString TPlanner::FileName() const
-{
-    QString folder = DataFolder();
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return folder + QLatin1String(organiser::kPlannerFile);
-}
-
-void TPlanner::buildDocument(XmlDocument &document) const
-{
-    document.addHeader();
     XmlNode body = document.addContainer(u"body");
     XmlNode yearly = document.addContainer(u"yearly");
 
@@ -171,21 +159,15 @@ void TPlanner::buildDocument(XmlDocument &document) const
 
 QByteArray TPlanner::SaveToBytes() const
 {
-    XmlDocument document;
-    buildDocument(document);
-    return document.serialize();
+    return toBytes();
 }
 
 bool TPlanner::SaveToFile()
 {
-    if (!m_source)
-        return false;
-    XmlDocument document;
-    buildDocument(document);
-    return SaveXmlDocument(document, FileName(), 3);
+    return saveFile();
 }
 
-void TPlanner::readDocument(const XmlDocument &document)
+void TPlanner::readContent(const XmlDocument &document)
 {
     const XmlNode root = document.root();
     if (root.isNull())
@@ -240,33 +222,12 @@ void TPlanner::readDocument(const XmlDocument &document)
 
 bool TPlanner::LoadFromBytes(const QByteArray &bytes)
 {
-    if (!m_source)
-        return false;
-    // Loading replaces what the store held, so loading twice cannot leave
-    // copies behind that a later save would write.
-    removeOwnEntries();
-    ClearYearly();
-    XmlDocument document;
-    if (!orgxml::ParseStoreBytes(document, bytes))
-        return false;
-    readDocument(document);
-    return true;
+    return loadBytes(bytes);
 }
 
 bool TPlanner::LoadFromFile()
 {
-    if (!m_source)
-        return false;
-    removeOwnEntries();
-    ClearYearly();
-    const QString path = FileName();
-    if (!QFileInfo::exists(path))
-        return false;
-    XmlDocument document;
-    if (!orgxml::LoadStoreDocument(document, path))
-        RunDamagedFileRecovery(path, kDamagedFileSentence); // does not come back
-    readDocument(document);
-    return true;
+    return loadFile();
 }
 
 void TPlanner::DetachAll()

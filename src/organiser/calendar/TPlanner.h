@@ -3,6 +3,7 @@
 #include "core/ColorValue.h"
 #include "core/OrgDateTime.h"
 #include "organiser/calendar/PlannerSource.h"
+#include "organiser/store/OrganiserStore.h"
 
 #include <QByteArray>
 #include <QDate>
@@ -13,8 +14,6 @@
 #include <vector>
 
 namespace ov {
-
-class XmlDocument;
 
 // One yearly event (birthday, anniversary): its day and month recur every
 // year, its year is the first one.
@@ -35,18 +34,19 @@ QString MakeDisplayText(const QString &subject, const QString &memo);
 
 // The calendar store: appointments as entries of the views' item list
 // (Source, not owned), yearly events in a list of its own, and the file
-// "planner.xml" in the config folder.
+// "planner.xml" in the config folder (loading, saving and the data folder as
+// every organiser store does them).
 //
 // An entry of the item list is a saved appointment (program data that is not
 // Generated), a generated occurrence (made on request for a date range,
 // never saved) or foreign (no program data; never written, never purged).
-class TPlanner
+class TPlanner : public OrganiserStore
 {
 public:
     // The sentence the damaged-file recovery shows for this store.
     static const QString kDamagedFileSentence;
 
-    TPlanner() = default;
+    TPlanner();
     // Frees the program data of every entry (the entries stay in the item
     // list) and every yearly event.
     ~TPlanner();
@@ -74,15 +74,10 @@ public:
     // generated occurrences) and every yearly event; foreign entries stay.
     void Clear();
 
-    // The data folder is the config folder of the settings record unless one
-    // was set here (tools, tests).
-    void SetDataFolder(const QString &folder) { m_dataFolder = folder; }
-    QString DataFolder() const;
-    // The data folder with a trailing separator, then "planner.xml".
-    QString FileName() const;
     // Writes every saved appointment (item-list order) and yearly event with
-    // three backup generations. A failed write has shown its message; the
-    // data stays in memory. False, and nothing written, while no Source is set.
+    // three backup generations, when that differs from what the file holds.
+    // A failed write has shown its message; the data stays in memory. False,
+    // and nothing written, while no Source is set.
     bool SaveToFile();
     // Replaces the store's appointments and yearly events with those of the
     // file. False while no Source is set and when the file does not exist
@@ -123,14 +118,15 @@ public:
     void RemoveGeneratedOccurrences();
 
 private:
+    bool canHoldContent() const override { return !m_source.isNull(); }
+    void clearContent() override { Clear(); }
+    void writeContent(XmlDocument &document) const override;
+    void readContent(const XmlDocument &document) override;
     void removeOwnEntries();
     void refreshGeneratedIndex() const;
-    void buildDocument(XmlDocument &document) const;
-    void readDocument(const XmlDocument &document);
 
     // Guarded: a list that goes before the store leaves it without one.
     QPointer<PlannerSource> m_source;
-    QString m_dataFolder;
     std::vector<std::unique_ptr<TPlannerItemYearly>> m_yearly;
 
     // Generated entries by subject and Julian day of their start, as of

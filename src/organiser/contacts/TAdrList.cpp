@@ -1,13 +1,10 @@
 #include "organiser/contacts/TAdrList.h"
 
 #include "core/FileOps.h"
-#include "core/Settings.h"
 #include "core/XmlDocument.h"
 #include "organiser/store/OrgXmlFields.h"
 #include "organiser/store/Organiser.h"
-#include "organiser/store/StoreRecovery.h"
 
-#include <QFileInfo>
 #include <QStringList>
 #include <algorithm>
 
@@ -16,13 +13,6 @@ namespace ov {
 namespace {
 
 constexpr char kLegacyFile[] = "velinpad.adr";
-
-QString pathIn(QString folder, QLatin1StringView name)
-{
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return folder + name;
-}
 
 // The optional text fields, in the order they are written.
 struct TextField
@@ -67,6 +57,10 @@ QString asciiUpper(QStringView text)
 const QString TAdrList::kDamagedFileSentence
     = QStringLiteral("<b>This file contains all entered Address items.</b>");
 
+TAdrList::TAdrList()
+    : OrganiserStore(organiser::kContactsFile, kLegacyFile, kDamagedFileSentence)
+{ }
+
 QString TAdrItem::FullName() const
 {
     return Name + u' ' + FirstName;
@@ -91,24 +85,8 @@ void TAdrList::Clear()
     m_items.clear();
 }
 
-QString TAdrList::DataFolder() const
+void TAdrList::writeContent(XmlDocument &document) const
 {
-    return m_dataFolder.isEmpty() ? Settings().configFolder : m_dataFolder;
-}
-
-QString TAdrList::FileName() const
-{
-    return pathIn(DataFolder(), QLatin1StringView(organiser::kContactsFile));
-}
-
-QString TAdrList::LegacyFileName() const
-{
-    return pathIn(DataFolder(), QLatin1StringView(kLegacyFile));
-}
-
-void TAdrList::buildDocument(XmlDocument &document) const
-{
-    document.addHeader();
     XmlNode contacts = document.addContainer(u"contacts");
     for (const auto &item : m_items) {
         XmlNode contact = contacts.appendChild(u"contact");
@@ -141,19 +119,15 @@ void TAdrList::buildDocument(XmlDocument &document) const
 
 QByteArray TAdrList::SaveToBytes() const
 {
-    XmlDocument document;
-    buildDocument(document);
-    return document.serialize();
+    return toBytes();
 }
 
 bool TAdrList::SaveToFile()
 {
-    XmlDocument document;
-    buildDocument(document);
-    return SaveXmlDocument(document, FileName(), 3);
+    return saveFile();
 }
 
-void TAdrList::readDocument(const XmlDocument &document)
+void TAdrList::readContent(const XmlDocument &document)
 {
     const XmlNode root = document.root();
     if (root.isNull())
@@ -178,12 +152,7 @@ void TAdrList::readDocument(const XmlDocument &document)
 
 bool TAdrList::LoadFromBytes(const QByteArray &bytes)
 {
-    Clear();
-    XmlDocument document;
-    if (!orgxml::ParseStoreBytes(document, bytes))
-        return false;
-    readDocument(document);
-    return true;
+    return loadBytes(bytes);
 }
 
 bool TAdrList::ImportLegacy()
@@ -234,33 +203,7 @@ bool TAdrList::ImportLegacy()
 
 bool TAdrList::LoadFromFile()
 {
-    // Loading replaces the list, so loading twice leaves no copies behind.
-    Clear();
-    const QString legacy = LegacyFileName();
-    if (QFileInfo::exists(legacy)) {
-        // The old file goes only once its contacts are safely in the new one;
-        // otherwise the import runs again at the next start. An old file that
-        // cannot be read must not empty "contacts.xml" and then be deleted.
-        if (!ImportLegacy()) {
-            Clear();
-            return false;
-        }
-        if (!SaveToFile())
-            return false;
-        DeleteFileAsking(legacy);
-        for (const char *suffix : { "_bak", "_bak2", "_bak3" })
-            DeleteFileQuiet(legacy + QLatin1String(suffix));
-        return true;
-    }
-
-    const QString path = FileName();
-    if (!QFileInfo::exists(path))
-        return false;
-    XmlDocument document;
-    if (!orgxml::LoadStoreDocument(document, path))
-        RunDamagedFileRecovery(path, kDamagedFileSentence); // does not come back
-    readDocument(document);
-    return true;
+    return loadFile();
 }
 
 } // namespace ov

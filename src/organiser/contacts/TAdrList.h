@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/OrgDateTime.h"
+#include "organiser/store/OrganiserStore.h"
 
 #include <QByteArray>
 #include <QString>
@@ -9,8 +10,6 @@
 #include <vector>
 
 namespace ov {
-
-class XmlDocument;
 
 // One birthday or anniversary of a contact.
 struct TAdrBirthday
@@ -53,14 +52,15 @@ struct TAdrItem
 
 // The address book: its contacts in file order, then those added since, and
 // the file "contacts.xml" in the config folder, which replaces the older
-// "velinpad.adr" once.
-class TAdrList
+// "velinpad.adr" once (loading, saving and the import as every organiser
+// store does them).
+class TAdrList : public OrganiserStore
 {
 public:
     // The sentence the damaged-file recovery shows for this store.
     static const QString kDamagedFileSentence;
 
-    TAdrList() = default;
+    TAdrList();
     ~TAdrList() = default;
     TAdrList(const TAdrList &) = delete;
     TAdrList &operator=(const TAdrList &) = delete;
@@ -74,24 +74,22 @@ public:
     void DeleteItem(TAdrItem *item);
     void Clear();
 
-    // The data folder is the config folder of the settings record unless one
-    // was set here (tools, tests).
-    void SetDataFolder(const QString &folder) { m_dataFolder = folder; }
-    QString DataFolder() const;
-    // The data folder with a trailing separator, then "contacts.xml".
-    QString FileName() const;
     // The older file that is imported once: data folder + "velinpad.adr".
-    QString LegacyFileName() const;
+    QString LegacyFileName() const { return legacyFileName(); }
 
-    // Writes every contact with three backup generations; false when the
-    // write failed (its message has been shown).
+    // Writes every contact with three backup generations when that differs
+    // from what the file holds; false when the write failed (its message has
+    // been shown).
     bool SaveToFile();
     // When "velinpad.adr" exists: imports it, saves, and only when the save
     // worked deletes the old file and its generations (true); "contacts.xml"
-    // is not read then. Otherwise reads "contacts.xml": false when it does
-    // not exist; a file that cannot be parsed runs the damaged-file recovery,
-    // which does not come back (where a test replaced the process exit,
-    // StoreRecoveryEnded leaves it; the list is then empty).
+    // is not read then. When that save fails: false, the imported contacts
+    // stay and the next save that works completes the import. When the old
+    // file cannot be read: false, no contacts, and "contacts.xml" is not
+    // written over in this run. Otherwise reads "contacts.xml": false when it
+    // does not exist; a file that cannot be parsed runs the damaged-file
+    // recovery, which does not come back (where a test replaced the process
+    // exit, StoreRecoveryEnded leaves it; the list is then empty).
     bool LoadFromFile();
     // Appends one contact per "NAME=" block of "velinpad.adr"; returns
     // whether the file could be read.
@@ -105,11 +103,12 @@ public:
     bool LoadFromBytes(const QByteArray &bytes);
 
 private:
-    void buildDocument(XmlDocument &document) const;
-    void readDocument(const XmlDocument &document);
+    void clearContent() override { Clear(); }
+    void writeContent(XmlDocument &document) const override;
+    void readContent(const XmlDocument &document) override;
+    bool importLegacyContent() override { return ImportLegacy(); }
 
     std::vector<std::unique_ptr<TAdrItem>> m_items;
-    QString m_dataFolder;
 };
 
 } // namespace ov

@@ -103,10 +103,13 @@ bool ParseStoreBytes(XmlDocument &document, QByteArrayView bytes)
     return holdsNoElement(bytes);
 }
 
-bool LoadStoreDocument(XmlDocument &document, const QString &path)
+bool LoadStoreDocument(XmlDocument &document, const QString &path, QByteArray *bytesRead)
 {
     QByteArray bytes;
-    if (!ReadFileBytes(path, bytes)) {
+    const bool read = ReadFileBytes(path, bytes);
+    if (bytesRead)
+        *bytesRead = bytes;
+    if (!read) {
         document.clear();
         // Only a missing file reads as "nothing yet"; one that is there but
         // cannot be read must not load as empty and be saved over later.

@@ -31,7 +31,8 @@ ColorValue ReadColor(const XmlNode &record, QAnyStringView name, ColorValue defa
 bool ParseStoreBytes(XmlDocument &document, QByteArrayView bytes);
 // Reads the file (with the read retries of the file layer) and parses it as
 // above. A missing file gives true and an empty document; a file that exists
-// but cannot be read counts as damaged.
-bool LoadStoreDocument(XmlDocument &document, const QString &path);
+// but cannot be read counts as damaged. bytesRead, when given, receives the
+// bytes read.
+bool LoadStoreDocument(XmlDocument &document, const QString &path, QByteArray *bytesRead = nullptr);
 
 } // namespace ov::orgxml

@@ -3,10 +3,8 @@
 #include "core/Settings.h"
 #include "organiser/store/OrgXmlFields.h"
 #include "organiser/store/Organiser.h"
-#include "organiser/store/StoreRecovery.h"
 
 #include <QCollator>
-#include <QFileInfo>
 #include <QLocale>
 #include <QSet>
 #include <algorithm>
@@ -70,6 +68,10 @@ void TTodoListItem::SetPriorityFromWord(const QString &word)
 
 // --- TTodoList: items ----------------------------------------------------------
 
+TTodoList::TTodoList()
+    : OrganiserStore(organiser::kTodoFile, nullptr, kTodoStoreSentence)
+{ }
+
 TTodoListItem *TTodoList::AddItem()
 {
     m_items.push_back(std::make_unique<TTodoListItem>());
@@ -80,19 +82,6 @@ void TTodoList::Clear()
 {
     while (!m_items.empty())
         m_items.pop_back();
-}
-
-QString TTodoList::DataFolder() const
-{
-    return m_dataFolder.isEmpty() ? Settings().configFolder : m_dataFolder;
-}
-
-QString TTodoList::FileName() const
-{
-    QString folder = DataFolder();
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
-    return folder + QLatin1String(organiser::kTodoFile);
 }
 
 void TTodoList::PurgeFinished()
@@ -183,8 +172,11 @@ void TTodoList::ApplyGroupColor(const TTodoListItem *item)
 
 XmlDocument TTodoList::ToDocument() const
 {
-    XmlDocument doc;
-    doc.addHeader();
+    return toDocument();
+}
+
+void TTodoList::writeContent(XmlDocument &doc) const
+{
     XmlNode todo = doc.addContainer(u"todo");
     const ColorValue windowTextRgb = ResolveColor(kColorWindowText);
     for (const auto &item : m_items) {
@@ -208,20 +200,19 @@ XmlDocument TTodoList::ToDocument() const
             && ResolveColor(item->GroupColor) != windowTextRgb)
             orgxml::WriteColor(node, u"GroupColor", item->GroupColor);
     }
-    return doc;
 }
 
 QByteArray TTodoList::SaveToBytes() const
 {
-    return ToDocument().serialize();
+    return toBytes();
 }
 
 bool TTodoList::SaveToFile() const
 {
-    return SaveXmlDocument(ToDocument(), FileName(), 3);
+    return saveFile();
 }
 
-void TTodoList::readDocument(const XmlDocument &document)
+void TTodoList::readContent(const XmlDocument &document)
 {
     const QList<XmlNode> records = document.container(u"todo").records();
     m_items.reserve(m_items.size() + static_cast<size_t>(records.size()));
@@ -261,25 +252,12 @@ void TTodoList::readDocument(const XmlDocument &document)
 
 bool TTodoList::LoadFromBytes(const QByteArray &bytes)
 {
-    Clear();
-    XmlDocument document;
-    if (!orgxml::ParseStoreBytes(document, bytes))
-        return false;
-    readDocument(document);
-    return true;
+    return loadBytes(bytes);
 }
 
 bool TTodoList::LoadFromFile()
 {
-    Clear();
-    const QString path = FileName();
-    if (!QFileInfo::exists(path))
-        return false;
-    XmlDocument document;
-    if (!orgxml::LoadStoreDocument(document, path))
-        RunDamagedFileRecovery(path, kTodoStoreSentence);
-    readDocument(document);
-    return true;
+    return loadFile();
 }
 
 } // namespace ov

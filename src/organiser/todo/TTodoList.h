@@ -3,6 +3,7 @@
 #include "core/ColorValue.h"
 #include "core/OrgDateTime.h"
 #include "core/XmlDocument.h"
+#include "organiser/store/OrganiserStore.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -52,11 +53,12 @@ public:
 using TTodoItem = TTodoListItem;
 
 // The to-do list and the sorted list of the group names its items use, kept
-// in "todo.xml" in the data folder.
-class TTodoList
+// in "todo.xml" in the data folder (loading, saving and the data folder as
+// every organiser store does them).
+class TTodoList : public OrganiserStore
 {
 public:
-    TTodoList() = default;
+    TTodoList();
     ~TTodoList() { Clear(); }
     TTodoList(const TTodoList &) = delete;
     TTodoList &operator=(const TTodoList &) = delete;
@@ -76,15 +78,9 @@ public:
     // Frees every item, last to first. Groups stay as they are.
     void Clear();
 
-    // The data folder is the config folder of the settings record unless one
-    // was set here (tools, tests).
-    void SetDataFolder(const QString &folder) { m_dataFolder = folder; }
-    QString DataFolder() const;
-    // Data folder + "/todo.xml".
-    QString FileName() const;
-
     // Writes every item that is not in the trash, with three backup
-    // generations. A failed write has told the user; the items stay.
+    // generations, when that differs from what the file holds. A failed
+    // write has told the user; the items stay.
     bool SaveToFile() const;
     // Clear, then read the file: false when it does not exist, true when it
     // was read. A damaged file runs the damaged-file recovery, which never
@@ -116,7 +112,9 @@ public:
     void ApplyGroupColor(const TTodoListItem *item);
 
 private:
-    void readDocument(const XmlDocument &document);
+    void clearContent() override { Clear(); }
+    void writeContent(XmlDocument &document) const override;
+    void readContent(const XmlDocument &document) override;
     void addGroupUnsorted(const QString &name);
     void rebuildGroupIndex();
     void sortGroups();
@@ -124,7 +122,6 @@ private:
     ItemList m_items;
     QStringList m_groups;
     QHash<QString, int> m_groupIndex; // case-folded name -> index in m_groups
-    QString m_dataFolder;
 };
 
 } // namespace ov

@@ -285,13 +285,16 @@ TEST_F(AlarmListTest, legacyFileReplacesTheXmlStoreAndIsRemovedWithItsGeneration
     EXPECT_EQ(next.SaveToBytes(), m_list.SaveToBytes());
 }
 
-TEST_F(AlarmListTest, failedSaveAfterImportKeepsTheLegacyFileAndGivesNoAlarms)
+TEST_F(AlarmListTest, failedSaveAfterImportKeepsTheLegacyFileAndTheImportedAlarms)
 {
     ASSERT_TRUE(QDir().mkpath(path() + QStringLiteral("/blocker"))); // "alarm.xml" is a folder
     const QByteArray legacyBytes("20240305\t093000\tx\t0000000\r\n");
     writeAll(legacy(), legacyBytes);
     EXPECT_FALSE(m_list.LoadFromFile());
-    EXPECT_EQ(m_list.Count(), 0);
+    // They still ring in this run; the next save that works completes the
+    // import, and until then the old file stays for the next start.
+    ASSERT_EQ(m_list.Count(), 1);
+    EXPECT_EQ(m_list.Item(0)->Info, QStringLiteral("x"));
     EXPECT_EQ(readAll(legacy()), legacyBytes);
     ASSERT_FALSE(m_prompter.texts().isEmpty());
     EXPECT_EQ(m_prompter.texts().last(), QStringLiteral("Error: Could not save file: ") + path());

@@ -2,6 +2,7 @@
 
 #include "core/Dpi.h"
 #include "core/FileOps.h"
+#include "core/PathIdentity.h"
 #include "notes/NoteTree.h"
 #include "notes/NoteTreeModel.h"
 
@@ -27,18 +28,6 @@ bool RoomForNewTab(int tabCount, int currentTabWidth, int dpi)
 bool OpenNoteWantsNewTab(bool asked, bool alwaysInNewTabs, bool activeHoldsFile)
 {
     return asked || (alwaysInNewTabs && activeHoldsFile);
-}
-
-bool SameFilePath(const QString &a, const QString &b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
-    constexpr Qt::CaseSensitivity cs = Qt::CaseInsensitive;
-#else
-    constexpr Qt::CaseSensitivity cs = Qt::CaseSensitive;
-#endif
-    return QDir::cleanPath(a).compare(QDir::cleanPath(b), cs) == 0;
 }
 
 bool SameNoteFile(const QString &a, const QString &b)

@@ -2,6 +2,7 @@
 
 #include "NoteTreeTestSupport.h"
 #include "core/FileOps.h"
+#include "core/PathIdentity.h"
 #include "notes/NoteTreeModel.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"

@@ -3,6 +3,7 @@
 #include "core/BusyCursor.h"
 #include "core/ColorValue.h"
 #include "core/MessageBox.h"
+#include "core/PathIdentity.h"
 #include "core/Settings.h"
 #include "documents/crypto/EncryptedNote.h"
 #include "documents/notefile/NoteFile.h"

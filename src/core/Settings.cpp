@@ -3,116 +3,190 @@
 #include "core/Clock.h"
 #include "core/Dpi.h"
 #include "core/FileOps.h"
+#include "core/SettingsKeys.h"
 #include "core/TAnsiIniFile.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QSettings>
+#include <algorithm>
 #include <optional>
 
 namespace ov {
 
 namespace {
 
-const QString kGeneral = QStringLiteral("General");
-const QString kStyles = QStringLiteral("Styles");
-const QString kPrint = QStringLiteral("Print");
-const QString kNotelist = QStringLiteral("Notelist");
-const QString kSpreadsheet = QStringLiteral("Spreadsheet");
-const QString kLists = QStringLiteral("Lists");
-const QString kDiagram = QStringLiteral("Diagram");
-const QString kWindow = QStringLiteral("Window");
-const QString kTodo = QStringLiteral("TODO");
-const QString kPlanner = QStringLiteral("Planner");
-const QString kAutoBackup = QStringLiteral("AutoBackup");
-
 QString joinPath(const QString &folder, const QString &name)
 {
     return folder + QLatin1Char('/') + name;
 }
 
-// Typed reads on top of the text values; each falls back to the default
-// when the key is missing or empty.
-class Reader
+// Loads the keys of one scope from the file; each value falls back to its
+// default when the key is missing or empty.
+class KeyReader
 {
 public:
-    Reader(const TAnsiIniFile &ini, const QString &programFilePath)
+    KeyReader(const TAnsiIniFile &ini, SettingsScope scope, const QString &programFilePath,
+        const QString &configFolder)
         : m_ini(ini)
+        , m_scope(scope)
         , m_programFilePath(programFilePath)
+        , m_configFolder(configFolder)
     { }
-    QString text(const QString &section, const QString &key, const QString &def) const
+
+    void flag(const QString &section, const QString &key, bool &value, bool def,
+        SettingsScope scope = SettingsScope::Main) const
     {
-        return m_ini.ReadString(section, key, def);
+        if (scope == m_scope)
+            value = m_ini.ReadBool(section, key, def);
     }
-    bool boolean(const QString &section, const QString &key, bool def) const
+    void number(const QString &section, const QString &key, int &value, int def,
+        SettingsScope scope = SettingsScope::Main) const
     {
-        return m_ini.ReadBool(section, key, def);
+        if (scope == m_scope)
+            value = m_ini.ReadInteger(section, key, def);
     }
-    int integer(const QString &section, const QString &key, int def) const
+    void bounded(const QString &section, const QString &key, int &value, int def, int low, int high,
+        SettingsScope scope = SettingsScope::Main) const
     {
-        return m_ini.ReadInteger(section, key, def);
+        if (scope == m_scope)
+            value = qBound(low, m_ini.ReadInteger(section, key, def), high);
     }
-    int bounded(const QString &section, const QString &key, int def, int low, int high) const
+    void choice(const QString &section, const QString &key, int &value, int def,
+        std::initializer_list<int> allowed, SettingsScope scope = SettingsScope::Main) const
     {
-        return qBound(low, m_ini.ReadInteger(section, key, def), high);
+        if (scope != m_scope)
+            return;
+        const int read = m_ini.ReadInteger(section, key, def);
+        value = std::find(allowed.begin(), allowed.end(), read) != allowed.end() ? read : def;
     }
-    QString bracketed(const QString &section, const QString &key, const QString &def) const
+    void text(const QString &section, const QString &key, QString &value, const QString &def,
+        SettingsScope scope = SettingsScope::Main) const
     {
-        return DecodeBracketed(m_ini.ReadString(section, key, EncodeBracketed(def)));
+        if (scope == m_scope)
+            value = m_ini.ReadString(section, key, def);
     }
-    QString path(const QString &section, const QString &key, const QString &def) const
+    void bracketed(const QString &section, const QString &key, QString &value, const QString &def,
+        SettingsScope scope = SettingsScope::Main) const
     {
-        return DecodeDriveRelativePath(m_ini.ReadString(section, key, def), m_programFilePath);
+        if (scope == m_scope)
+            value = DecodeBracketed(m_ini.ReadString(section, key, EncodeBracketed(def)));
     }
-    ColorValue color(const QString &section, const QString &key, ColorValue def) const
+    void path(const QString &section, const QString &key, QString &value, const QString &def,
+        SettingsScope scope = SettingsScope::Main) const
     {
-        return DecodeColorText(m_ini.ReadString(section, key, EncodeColorText(def)));
+        if (scope == m_scope)
+            value = DecodeDriveRelativePath(m_ini.ReadString(section, key, def), m_programFilePath);
     }
-    FontText font(const QString &section, const QString &key, const FontText &def) const
+    void color(const QString &section, const QString &key, ColorValue &value, ColorValue def,
+        SettingsScope scope = SettingsScope::Main) const
     {
-        return DecodeFontText(m_ini.ReadString(section, key, EncodeFontText(def)));
+        if (scope == m_scope)
+            value = DecodeColorText(m_ini.ReadString(section, key, EncodeColorText(def)));
+    }
+    void font(const QString &section, const QString &key, FontText &value, const FontText &def,
+        SettingsScope scope = SettingsScope::Main) const
+    {
+        if (scope == m_scope)
+            value = DecodeFontText(m_ini.ReadString(section, key, EncodeFontText(def)));
+    }
+    void timeStamp(const QString &section, const QString &key, QDateTime &value, const QDateTime &def,
+        SettingsScope scope = SettingsScope::Main) const
+    {
+        if (scope == m_scope)
+            value = DecodeTimeStamp(m_ini.ReadString(section, key, EncodeTimeStamp(def)));
+    }
+    // A stored version that is not this program's means a new version runs:
+    // the old one's error log goes.
+    void version(const QString &section, const QString &key) const
+    {
+        if (m_scope == SettingsScope::Main
+            && m_ini.ReadString(section, key, QString()) != QLatin1String(kProgramVersion)
+            && !m_configFolder.isEmpty())
+            DeleteFileQuiet(joinPath(m_configFolder, QStringLiteral("velinpad.err")));
+    }
+    void applyListFontDefault(TMyListFont &font, const TMyListFont &def) const
+    {
+        if (m_scope == SettingsScope::Main && font.useDefaultFont) {
+            font.fontName = def.fontName;
+            font.fontSize = def.fontSize;
+            font.increaseRowSize = 0;
+        }
     }
 
 private:
     const TAnsiIniFile &m_ini;
+    SettingsScope m_scope;
     QString m_programFilePath;
+    QString m_configFolder;
 };
 
-void readListFont(const Reader &r, const QString &section, TMyListFont &font, const InterfaceFont &fallback)
+// Writes every key whatever its scope.
+class KeyWriter
 {
-    font.useDefaultFont = r.boolean(section, QStringLiteral("UseDefaultFont"), true);
-    font.fontName = r.text(section, QStringLiteral("fontname"), fallback.name);
-    font.fontSize = r.integer(section, QStringLiteral("fontsize"), fallback.size);
-    font.increaseRowSize = r.bounded(section, QStringLiteral("IncreaseRowSize"), 0, -5, 20);
-    if (font.useDefaultFont) {
-        font.fontName = fallback.name;
-        font.fontSize = fallback.size;
-        font.increaseRowSize = 0;
-    }
-}
+public:
+    KeyWriter(TAnsiIniFile &ini, const QString &programFilePath)
+        : m_ini(ini)
+        , m_programFilePath(programFilePath)
+    { }
 
-void writeListFont(TAnsiIniFile &ini, const QString &section, const TMyListFont &font)
-{
-    ini.WriteBool(section, QStringLiteral("UseDefaultFont"), font.useDefaultFont);
-    ini.WriteString(section, QStringLiteral("FontName"), font.fontName);
-    ini.WriteInteger(section, QStringLiteral("FontSize"), font.fontSize);
-    ini.WriteInteger(section, QStringLiteral("IncreaseRowSize"), font.increaseRowSize);
-}
-
-int timeScaleOrDefault(int value)
-{
-    switch (value) {
-    case 5:
-    case 10:
-    case 15:
-    case 30:
-    case 60:
-        return value;
-    default:
-        return 30;
+    void flag(const QString &section, const QString &key, bool value, bool, SettingsScope = {})
+    {
+        m_ini.WriteBool(section, key, value);
     }
-}
+    void number(const QString &section, const QString &key, int value, int, SettingsScope = {})
+    {
+        m_ini.WriteInteger(section, key, value);
+    }
+    void bounded(const QString &section, const QString &key, int value, int, int, int, SettingsScope = {})
+    {
+        m_ini.WriteInteger(section, key, value);
+    }
+    void choice(const QString &section, const QString &key, int value, int, std::initializer_list<int>,
+        SettingsScope = {})
+    {
+        m_ini.WriteInteger(section, key, value);
+    }
+    void text(
+        const QString &section, const QString &key, const QString &value, const QString &, SettingsScope = {})
+    {
+        m_ini.WriteString(section, key, value);
+    }
+    void bracketed(
+        const QString &section, const QString &key, const QString &value, const QString &, SettingsScope = {})
+    {
+        m_ini.WriteString(section, key, EncodeBracketed(value));
+    }
+    void path(
+        const QString &section, const QString &key, const QString &value, const QString &, SettingsScope = {})
+    {
+        m_ini.WriteString(section, key, EncodeDriveRelativePath(value, m_programFilePath));
+    }
+    void color(const QString &section, const QString &key, ColorValue value, ColorValue, SettingsScope = {})
+    {
+        m_ini.WriteString(section, key, EncodeColorText(value));
+    }
+    void font(const QString &section, const QString &key, const FontText &value, const FontText &,
+        SettingsScope = {})
+    {
+        m_ini.WriteString(section, key, EncodeFontText(value));
+    }
+    void timeStamp(const QString &section, const QString &key, const QDateTime &value, const QDateTime &,
+        SettingsScope = {})
+    {
+        m_ini.WriteString(section, key, EncodeTimeStamp(value));
+    }
+    void version(const QString &section, const QString &key)
+    {
+        m_ini.WriteString(section, key, QLatin1String(kProgramVersion));
+    }
+    void applyListFontDefault(const TMyListFont &, const TMyListFont &) { }
+
+private:
+    TAnsiIniFile &m_ini;
+    QString m_programFilePath;
+};
 
 InterfaceFont detectInterfaceFont(bool &fromApplication)
 {
@@ -162,115 +236,19 @@ QString ChangeFileExt(const QString &path, const QString &extension)
 bool LoadSettings(
     const QString &iniPath, AAA_STRUCT &s, const QString &programFilePath, const InterfaceFont &interfaceFont)
 {
-    const AAA_STRUCT d;
-    const TAnsiIniFile ini(iniPath);
-    const Reader r(ini, programFilePath);
     const QString programFolder
         = s.programFolder.isEmpty() ? QFileInfo(programFilePath).absolutePath() : s.programFolder;
+    // Defaults that depend on the folders, the clock or the desktop.
+    AAA_STRUCT d;
+    d.reminderWav = joinPath(programFolder, QStringLiteral("velinpad.wav"));
+    d.autoBackupDirectory = joinPath(s.configFolder, QStringLiteral("autobackup"));
+    d.autoBackupLastExecution = clock().now().addDays(-10);
+    d.notelistFont = TMyListFont { true, interfaceFont.name, interfaceFont.size, 0 };
+    d.listsFont = d.notelistFont;
 
-    // General
-    s.language = r.text(kGeneral, QStringLiteral("language"), d.language);
-    if (r.text(kGeneral, QStringLiteral("version"), QString()) != QLatin1String(kProgramVersion)
-        && !s.configFolder.isEmpty())
-        DeleteFileQuiet(joinPath(s.configFolder, QStringLiteral("velinpad.err")));
-    s.trayIcon = r.boolean(kGeneral, QStringLiteral("tray"), d.trayIcon);
-    s.minimizeOnClose = r.boolean(kGeneral, QStringLiteral("MinimizeOnClose"), d.minimizeOnClose);
-    s.trayOnMinimize = r.boolean(kGeneral, QStringLiteral("TrayOnMinimize"), d.trayOnMinimize);
-    s.closeEncryptedNoteOnMinimize
-        = r.boolean(kGeneral, QStringLiteral("CloseEncryptedNoteOnMinimize"), d.closeEncryptedNoteOnMinimize);
-    s.closeAllNotesOnMinimize
-        = r.boolean(kGeneral, QStringLiteral("CloseAllNotesOnMinimize"), d.closeAllNotesOnMinimize);
-    for (int i = 0; i < 3; ++i)
-        s.favNotes[i] = r.text(kGeneral, QStringLiteral("FavNote%1").arg(i + 1), d.favNotes[i]);
-    s.lastModule = r.bounded(kGeneral, QStringLiteral("LastModule"), d.lastModule, 0, 3);
-    s.startWithModule = r.bounded(kGeneral, QStringLiteral("StartWithModule"), d.startWithModule, 0, 4);
-    s.outlookbarDisplayCount
-        = r.integer(kGeneral, QStringLiteral("OutlookbarDisplayCount"), d.outlookbarDisplayCount);
-    s.showOutlookbar = r.boolean(kGeneral, QStringLiteral("ShowOutlookbar"), d.showOutlookbar);
-    s.reminderWav = r.path(
-        kGeneral, QStringLiteral("ReminderWAV"), joinPath(programFolder, QStringLiteral("velinpad.wav")));
-    s.defFont = r.font(kGeneral, QStringLiteral("DefFont"), d.defFont);
-    s.reopenLastTabs = r.boolean(kGeneral, QStringLiteral("ReopenLastTabs"), d.reopenLastTabs);
-    s.rememberExpandedStatus
-        = r.boolean(kGeneral, QStringLiteral("RememberExpandedStatus"), d.rememberExpandedStatus);
-    s.rulerInInch = r.boolean(kGeneral, QStringLiteral("RulerInInch"), d.rulerInInch);
-    s.lineBreakWindow = r.boolean(kGeneral, QStringLiteral("LineBreakWindow"), d.lineBreakWindow);
-    s.newTableCols = r.integer(kGeneral, QStringLiteral("NewTableCols"), d.newTableCols);
-    s.newTableRows = r.integer(kGeneral, QStringLiteral("NewTableRows"), d.newTableRows);
-    s.newTableBestWidth = r.integer(kGeneral, QStringLiteral("NewTableBestWidth"), d.newTableBestWidth);
-    s.dateFormat = r.bracketed(kGeneral, QStringLiteral("DateFormat"), d.dateFormat);
-    s.timeFormat = r.bracketed(kGeneral, QStringLiteral("TimeFormat"), d.timeFormat);
-    for (int i = 0; i < 5; ++i)
-        s.userdefTexts[i]
-            = r.bracketed(kGeneral, QStringLiteral("UserdefText%1").arg(i + 1), d.userdefTexts[i]);
-    s.defaultBackupDir = r.path(kGeneral, QStringLiteral("DefaultBackupDir"), d.defaultBackupDir);
-    s.backupAddDate = r.boolean(kGeneral, QStringLiteral("BackupAddDate"), d.backupAddDate);
-    s.messageOpenLockedNote
-        = r.boolean(kGeneral, QStringLiteral("MessageOpenLockedNote"), d.messageOpenLockedNote);
-    s.askBeforeOpeningAnUrl
-        = r.boolean(kGeneral, QStringLiteral("AskBeforeOpeningAnUrl"), d.askBeforeOpeningAnUrl);
-    s.dblClickOpensNote = r.boolean(kGeneral, QStringLiteral("DblClickOpensNote"), d.dblClickOpensNote);
-    s.noteBackgroundColor = r.color(kGeneral, QStringLiteral("NoteBackgroundColor"), d.noteBackgroundColor);
-    s.alwaysOpenNotesInNewTabs
-        = r.boolean(kGeneral, QStringLiteral("AlwaysOpenNotesInNewTabs"), d.alwaysOpenNotesInNewTabs);
-    s.smartAlert = r.boolean(kGeneral, QStringLiteral("SmartAlert"), d.smartAlert);
-    s.smartAlertMinutes
-        = r.bounded(kGeneral, QStringLiteral("SmartAlertMinutes"), d.smartAlertMinutes, 10, 999);
-    s.smartAlertSound = r.path(kGeneral, QStringLiteral("SmartAlertSound"), d.smartAlertSound);
-    s.hotKey = r.integer(kGeneral, QStringLiteral("HotKey"), d.hotKey);
-
-    // Styles
-    for (int i = 0; i < 9; ++i) {
-        s.styles[i].name = r.text(kStyles, QStringLiteral("Name%1").arg(i + 1), d.styles[i].name);
-        s.styleFonts[i] = r.font(kStyles, QStringLiteral("Font%1").arg(i + 1), d.styleFonts[i]);
-    }
-
-    // Print
-    s.rtfPrintHeader = r.text(kPrint, QStringLiteral("RtfPrintHeader"), d.rtfPrintHeader);
-    s.rtfPrintFooter = r.text(kPrint, QStringLiteral("RtfPrintFooter"), d.rtfPrintFooter);
-    s.rtfPrintAlignHeader = r.text(kPrint, QStringLiteral("RtfPrintAlignHeader"), d.rtfPrintAlignHeader);
-    s.rtfPrintAlignFooter = r.text(kPrint, QStringLiteral("RtfPrintAlignFooter"), d.rtfPrintAlignFooter);
-    s.rtfPrintMarginLeft = r.integer(kPrint, QStringLiteral("RtfPrintMarginLeft"), d.rtfPrintMarginLeft);
-    s.rtfPrintMarginTop = r.integer(kPrint, QStringLiteral("RtfPrintMarginTop"), d.rtfPrintMarginTop);
-    s.rtfPrintMarginRight = r.integer(kPrint, QStringLiteral("RtfPrintMarginRight"), d.rtfPrintMarginRight);
-    s.rtfPrintMarginBottom
-        = r.integer(kPrint, QStringLiteral("RtfPrintMarginBottom"), d.rtfPrintMarginBottom);
-    s.previewMaximized = r.boolean(kPrint, QStringLiteral("PreviewMaximized"), d.previewMaximized);
-
-    // List fonts and the keys that follow them
-    readListFont(r, kNotelist, s.notelistFont, interfaceFont);
-    s.notelistBackgroundColor
-        = r.color(kNotelist, QStringLiteral("BackgroundColor"), d.notelistBackgroundColor);
-    readListFont(r, kSpreadsheet, s.spreadsheetFont, InterfaceFont { QStringLiteral("Arial"), 9 });
-    s.highlightCellsWithFormulas
-        = r.boolean(kSpreadsheet, QStringLiteral("HighlightCellsWithFormulas"), d.highlightCellsWithFormulas);
-    readListFont(r, kLists, s.listsFont, interfaceFont);
-    s.insertShowNameDialog
-        = r.boolean(kDiagram, QStringLiteral("InsertShowNameDialog"), d.insertShowNameDialog);
-
-    // TODO
-    s.todoHideCompleted = r.boolean(kTodo, QStringLiteral("HideCompleted"), d.todoHideCompleted);
-    s.todoShowInputLine = r.boolean(kTodo, QStringLiteral("ShowInputLine"), d.todoShowInputLine);
-    s.todoShowNoteField = r.boolean(kTodo, QStringLiteral("ShowNoteField"), d.todoShowNoteField);
-    s.todoNoteFieldHeight = r.integer(kTodo, QStringLiteral("NoteFieldHeight"), d.todoNoteFieldHeight);
-    s.deleteTodosAfterDays
-        = r.bounded(kTodo, QStringLiteral("DeleteTodosAfterDays"), d.deleteTodosAfterDays, 1, 9999);
-
-    // Planner
-    s.deleteTasksAfterDays
-        = r.bounded(kPlanner, QStringLiteral("DeleteTasksAfterDays"), d.deleteTasksAfterDays, 1, 9999);
-    s.plannerSelectedTab = r.bounded(kPlanner, QStringLiteral("SelectedTab"), d.plannerSelectedTab, 0, 4);
-    s.plannerTimeScale
-        = timeScaleOrDefault(r.integer(kPlanner, QStringLiteral("TimeScale"), d.plannerTimeScale));
-
-    // AutoBackup
-    s.autoBackupEnabled = r.boolean(kAutoBackup, QStringLiteral("Enabled"), d.autoBackupEnabled);
-    s.autoBackupDirectory = r.path(
-        kAutoBackup, QStringLiteral("Directory"), joinPath(s.configFolder, QStringLiteral("autobackup")));
-    s.autoBackupDelAfterDays
-        = r.bounded(kAutoBackup, QStringLiteral("DelAfterDays"), d.autoBackupDelAfterDays, 1, 30);
-    s.autoBackupLastExecution = DecodeTimeStamp(
-        r.text(kAutoBackup, QStringLiteral("LastExecution"), EncodeTimeStamp(clock().now().addDays(-10))));
+    const TAnsiIniFile ini(iniPath);
+    KeyReader reader(ini, SettingsScope::Main, programFilePath, s.configFolder);
+    VisitSettingsKeys(reader, s, d);
     return true;
 }
 
@@ -283,26 +261,21 @@ bool LoadSettings()
 
 void LoadWindowSettings(const QString &iniPath, AAA_STRUCT &s, int dpi, QSize screenSize)
 {
-    const AAA_STRUCT d;
-    const TAnsiIniFile ini(iniPath);
     // A screen too narrow for the designed window gets a smaller one; the
     // threshold is a pixel size like the others and scales with them.
     const bool narrow = screenSize.width() < ScaleForDpi(750, dpi);
     const int width = ScaleForDpi(narrow ? 630 : 700, dpi);
     const int height = ScaleForDpi(narrow ? 470 : 570, dpi);
+    AAA_STRUCT d;
+    d.windowLeft = (screenSize.width() - width) / 2;
+    d.windowTop = (screenSize.height() - height) / 2;
+    d.windowWidth = width;
+    d.windowHeight = height;
+    d.splitter1 = ScaleForDpi(d.splitter1, dpi);
 
-    s.windowState = ini.ReadInteger(kWindow, QStringLiteral("state"), d.windowState);
-    s.windowLeft = ini.ReadInteger(kWindow, QStringLiteral("left"), (screenSize.width() - width) / 2);
-    s.windowTop = ini.ReadInteger(kWindow, QStringLiteral("top"), (screenSize.height() - height) / 2);
-    s.windowWidth = ini.ReadInteger(kWindow, QStringLiteral("width"), width);
-    s.windowHeight = ini.ReadInteger(kWindow, QStringLiteral("height"), height);
-    s.splitter1 = ini.ReadInteger(kWindow, QStringLiteral("splitter1"), ScaleForDpi(d.splitter1, dpi));
-
-    s.showRuler = ini.ReadBool(kGeneral, QStringLiteral("ShowRuler"), d.showRuler);
-    s.alwaysOnTop = ini.ReadBool(kGeneral, QStringLiteral("AlwaysOnTop"), d.alwaysOnTop);
-    s.lockToolbar = ini.ReadBool(kGeneral, QStringLiteral("LockToolbar"), d.lockToolbar);
-    s.enableDragAndDrop = ini.ReadBool(kGeneral, QStringLiteral("EnableDragAndDrop"), d.enableDragAndDrop);
-    s.autoUrlDetection = ini.ReadBool(kGeneral, QStringLiteral("AutoURLDetection"), d.autoUrlDetection);
+    const TAnsiIniFile ini(iniPath);
+    KeyReader reader(ini, SettingsScope::Window, QString(), QString());
+    VisitSettingsKeys(reader, s, d);
 }
 
 QPoint VisibleWindowPosition(QPoint topLeft, const QRect &desktop)
@@ -316,110 +289,21 @@ QPoint VisibleWindowPosition(QPoint topLeft, const QRect &desktop)
 void WriteSettingsFile(
     const QString &iniPath, const AAA_STRUCT &s, const QString &programFilePath, const WindowGeometry *window)
 {
-    TAnsiIniFile ini(iniPath);
-    ini.Clear();
-    const auto path = [&](const QString &value) { return EncodeDriveRelativePath(value, programFilePath); };
-
-    // General
-    ini.WriteString(kGeneral, QStringLiteral("Language"), s.language);
-    ini.WriteString(kGeneral, QStringLiteral("version"), QLatin1String(kProgramVersion));
-    ini.WriteBool(kGeneral, QStringLiteral("tray"), s.trayIcon);
-    ini.WriteBool(kGeneral, QStringLiteral("MinimizeOnClose"), s.minimizeOnClose);
-    ini.WriteBool(kGeneral, QStringLiteral("TrayOnMinimize"), s.trayOnMinimize);
-    ini.WriteBool(kGeneral, QStringLiteral("CloseEncryptedNoteOnMinimize"), s.closeEncryptedNoteOnMinimize);
-    ini.WriteBool(kGeneral, QStringLiteral("CloseAllNotesOnMinimize"), s.closeAllNotesOnMinimize);
-    for (int i = 0; i < 3; ++i)
-        ini.WriteString(kGeneral, QStringLiteral("FavNote%1").arg(i + 1), s.favNotes[i]);
-    ini.WriteInteger(kGeneral, QStringLiteral("LastModule"), s.lastModule);
-    ini.WriteInteger(kGeneral, QStringLiteral("StartWithModule"), s.startWithModule);
-    ini.WriteInteger(kGeneral, QStringLiteral("OutlookbarDisplayCount"), s.outlookbarDisplayCount);
-    ini.WriteBool(kGeneral, QStringLiteral("ShowOutlookbar"), s.showOutlookbar);
-    ini.WriteString(kGeneral, QStringLiteral("ReminderWAV"), path(s.reminderWav));
-    ini.WriteString(kGeneral, QStringLiteral("DefFont"), EncodeFontText(s.defFont));
-    ini.WriteBool(kGeneral, QStringLiteral("ReopenLastTabs"), s.reopenLastTabs);
-    ini.WriteBool(kGeneral, QStringLiteral("RememberExpandedStatus"), s.rememberExpandedStatus);
-    ini.WriteBool(kGeneral, QStringLiteral("ShowRuler"), s.showRuler);
-    ini.WriteBool(kGeneral, QStringLiteral("RulerInInch"), s.rulerInInch);
-    ini.WriteBool(kGeneral, QStringLiteral("LineBreakWindow"), s.lineBreakWindow);
-    ini.WriteInteger(kGeneral, QStringLiteral("NewTableCols"), s.newTableCols);
-    ini.WriteInteger(kGeneral, QStringLiteral("NewTableRows"), s.newTableRows);
-    ini.WriteInteger(kGeneral, QStringLiteral("NewTableBestWidth"), s.newTableBestWidth);
-    ini.WriteString(kGeneral, QStringLiteral("DateFormat"), EncodeBracketed(s.dateFormat));
-    ini.WriteString(kGeneral, QStringLiteral("TimeFormat"), EncodeBracketed(s.timeFormat));
-    for (int i = 0; i < 5; ++i)
-        ini.WriteString(
-            kGeneral, QStringLiteral("UserdefText%1").arg(i + 1), EncodeBracketed(s.userdefTexts[i]));
-    ini.WriteString(kGeneral, QStringLiteral("DefaultBackupDir"), path(s.defaultBackupDir));
-    ini.WriteBool(kGeneral, QStringLiteral("BackupAddDate"), s.backupAddDate);
-    ini.WriteBool(kGeneral, QStringLiteral("MessageOpenLockedNote"), s.messageOpenLockedNote);
-    ini.WriteBool(kGeneral, QStringLiteral("AlwaysOnTop"), s.alwaysOnTop);
-    ini.WriteBool(kGeneral, QStringLiteral("LockToolbar"), s.lockToolbar);
-    ini.WriteBool(kGeneral, QStringLiteral("EnableDragAndDrop"), s.enableDragAndDrop);
-    ini.WriteBool(kGeneral, QStringLiteral("AskBeforeOpeningAnUrl"), s.askBeforeOpeningAnUrl);
-    ini.WriteBool(kGeneral, QStringLiteral("DblClickOpensNote"), s.dblClickOpensNote);
-    ini.WriteBool(kGeneral, QStringLiteral("AutoURLDetection"), s.autoUrlDetection);
-    ini.WriteString(kGeneral, QStringLiteral("NoteBackgroundColor"), EncodeColorText(s.noteBackgroundColor));
-    ini.WriteBool(kGeneral, QStringLiteral("AlwaysOpenNotesInNewTabs"), s.alwaysOpenNotesInNewTabs);
-    ini.WriteBool(kGeneral, QStringLiteral("SmartAlert"), s.smartAlert);
-    ini.WriteInteger(kGeneral, QStringLiteral("SmartAlertMinutes"), s.smartAlertMinutes);
-    ini.WriteString(kGeneral, QStringLiteral("SmartAlertSound"), path(s.smartAlertSound));
-    ini.WriteInteger(kGeneral, QStringLiteral("HotKey"), s.hotKey);
-
-    // Styles
-    for (int i = 0; i < 9; ++i) {
-        ini.WriteString(kStyles, QStringLiteral("Name%1").arg(i + 1), s.styles[i].name);
-        ini.WriteString(kStyles, QStringLiteral("Font%1").arg(i + 1), EncodeFontText(s.styleFonts[i]));
+    // While maximised, the bounds read at start stand for the normal bounds.
+    AAA_STRUCT out = s;
+    const bool maximized = window ? window->maximized : s.windowState == 2;
+    out.windowState = maximized ? 2 : 1;
+    if (window && !window->maximized) {
+        out.windowLeft = window->bounds.left();
+        out.windowTop = window->bounds.top();
+        out.windowWidth = window->bounds.width();
+        out.windowHeight = window->bounds.height();
     }
 
-    // Print
-    ini.WriteString(kPrint, QStringLiteral("RtfPrintHeader"), s.rtfPrintHeader);
-    ini.WriteString(kPrint, QStringLiteral("RtfPrintFooter"), s.rtfPrintFooter);
-    ini.WriteString(kPrint, QStringLiteral("RtfPrintAlignHeader"), s.rtfPrintAlignHeader);
-    ini.WriteString(kPrint, QStringLiteral("RtfPrintAlignFooter"), s.rtfPrintAlignFooter);
-    ini.WriteInteger(kPrint, QStringLiteral("RtfPrintMarginLeft"), s.rtfPrintMarginLeft);
-    ini.WriteInteger(kPrint, QStringLiteral("RtfPrintMarginTop"), s.rtfPrintMarginTop);
-    ini.WriteInteger(kPrint, QStringLiteral("RtfPrintMarginRight"), s.rtfPrintMarginRight);
-    ini.WriteInteger(kPrint, QStringLiteral("RtfPrintMarginBottom"), s.rtfPrintMarginBottom);
-    ini.WriteBool(kPrint, QStringLiteral("PreviewMaximized"), s.previewMaximized);
-
-    // Lists
-    writeListFont(ini, kNotelist, s.notelistFont);
-    ini.WriteString(kNotelist, QStringLiteral("BackgroundColor"), EncodeColorText(s.notelistBackgroundColor));
-    writeListFont(ini, kSpreadsheet, s.spreadsheetFont);
-    ini.WriteBool(kSpreadsheet, QStringLiteral("HighlightCellsWithFormulas"), s.highlightCellsWithFormulas);
-    writeListFont(ini, kLists, s.listsFont);
-    ini.WriteBool(kDiagram, QStringLiteral("InsertShowNameDialog"), s.insertShowNameDialog);
-
-    // Window: while maximised, the bounds read at start stand for the normal
-    // bounds.
-    const bool maximized = window ? window->maximized : s.windowState == 2;
-    QRect bounds(s.windowLeft, s.windowTop, s.windowWidth, s.windowHeight);
-    if (window && !window->maximized)
-        bounds = window->bounds;
-    ini.WriteInteger(kWindow, QStringLiteral("state"), maximized ? 2 : 1);
-    ini.WriteInteger(kWindow, QStringLiteral("left"), bounds.left());
-    ini.WriteInteger(kWindow, QStringLiteral("top"), bounds.top());
-    ini.WriteInteger(kWindow, QStringLiteral("width"), bounds.width());
-    ini.WriteInteger(kWindow, QStringLiteral("height"), bounds.height());
-    ini.WriteInteger(kWindow, QStringLiteral("splitter1"), s.splitter1);
-
-    // TODO
-    ini.WriteBool(kTodo, QStringLiteral("HideCompleted"), s.todoHideCompleted);
-    ini.WriteBool(kTodo, QStringLiteral("ShowInputLine"), s.todoShowInputLine);
-    ini.WriteBool(kTodo, QStringLiteral("ShowNoteField"), s.todoShowNoteField);
-    ini.WriteInteger(kTodo, QStringLiteral("NoteFieldHeight"), s.todoNoteFieldHeight);
-    ini.WriteInteger(kTodo, QStringLiteral("DeleteTodosAfterDays"), s.deleteTodosAfterDays);
-
-    // Planner
-    ini.WriteInteger(kPlanner, QStringLiteral("DeleteTasksAfterDays"), s.deleteTasksAfterDays);
-    ini.WriteInteger(kPlanner, QStringLiteral("SelectedTab"), s.plannerSelectedTab);
-    ini.WriteInteger(kPlanner, QStringLiteral("TimeScale"), s.plannerTimeScale);
-
-    // AutoBackup
-    ini.WriteBool(kAutoBackup, QStringLiteral("Enabled"), s.autoBackupEnabled);
-    ini.WriteString(kAutoBackup, QStringLiteral("Directory"), path(s.autoBackupDirectory));
-    ini.WriteInteger(kAutoBackup, QStringLiteral("DelAfterDays"), s.autoBackupDelAfterDays);
-    ini.WriteString(kAutoBackup, QStringLiteral("LastExecution"), EncodeTimeStamp(s.autoBackupLastExecution));
+    TAnsiIniFile ini(iniPath);
+    ini.Clear();
+    KeyWriter writer(ini, programFilePath);
+    VisitSettingsKeys(writer, std::as_const(out), out);
     // Destroying the object writes the file when its text changed.
 }
 

@@ -72,33 +72,6 @@ FolderIndexOptions FolderIndexOptionsFromSettings()
     return { QCoreApplication::applicationFilePath(), Settings().rememberExpandedStatus };
 }
 
-QString FolderIndexTypeText(int entryType)
-{
-    switch (entryType) {
-    case etFolder:
-        return QStringLiteral("folder");
-    case etText:
-        return QStringLiteral("note");
-    case etEncrypted:
-        return QStringLiteral("encnote");
-    case etSpreadsheet:
-        return QStringLiteral("sheet");
-    case etDiagram:
-        return QStringLiteral("graph");
-    default:
-        return {};
-    }
-}
-
-int FolderIndexEntryType(const QString &typeText)
-{
-    for (const int type : { etFolder, etText, etEncrypted, etSpreadsheet, etDiagram }) {
-        if (typeText.compare(FolderIndexTypeText(type), Qt::CaseInsensitive) == 0)
-            return type;
-    }
-    return 0;
-}
-
 QString FolderIndexKey(const NoteTreeModel &model, const QModelIndex &entry)
 {
     const RNoteData *data = model.entry(entry);
@@ -124,7 +97,7 @@ XmlDocument BuildFolderIndex(const NoteTreeModel &model, const FolderIndexOption
             if (!IsDecorated(node, options.rememberExpandedStatus))
                 return;
             XmlNode record = body.appendChild(u"node");
-            record.writeText(u"type", FolderIndexTypeText(node.data.kind));
+            record.writeText(u"type", FolderIndexWord(node.data.kind));
             record.writeText(
                 u"name", EncodeDriveRelativePath(KeyOf(node.data, folderPath), options.programFilePath));
             if (!node.data.color.isEmpty())
@@ -152,7 +125,7 @@ void ApplyFolderIndex(NoteTreeModel &model, const XmlDocument &document, const F
     });
 
     for (const XmlNode &record : records) {
-        const int kind = FolderIndexEntryType(record.readText(u"type"));
+        const int kind = EntryTypeOfIndexWord(record.readText(u"type"));
         if (kind == 0)
             continue;
         const QString key

@@ -27,12 +27,6 @@ struct FolderIndexOptions
 // The program's own file and the setting of the process-wide record.
 FolderIndexOptions FolderIndexOptionsFromSettings();
 
-// The file's type text of an entry type ("folder", "note", "encnote",
-// "sheet", "graph"); empty for anything else.
-QString FolderIndexTypeText(int entryType);
-// The entry type of a type text, compared case-blind; 0 when unknown.
-int FolderIndexEntryType(const QString &typeText);
-
 // The key of an entry: its folder path (see FolderPathOf) followed by its
 // name, so a folder's name appears twice and a note and a folder of the same
 // name get different keys.

@@ -1,6 +1,7 @@
 #include "notes/NoteFileOps.h"
 
 #include "core/Clock.h"
+#include "core/PathIdentity.h"
 #include "documents/notefile/NoteFile.h"
 
 #include <QDir>
@@ -45,14 +46,6 @@ ColorValue EntryColorValue(const QString &colorText, ColorValue defaultColor)
 }
 
 // --- file system --------------------------------------------------------------------
-
-bool PathTaken(const QString &path)
-{
-    struct stat st
-    {
-    };
-    return !path.isEmpty() && ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
 
 bool NoteFiles::writeFile(const QString &path, const QByteArray &bytes)
 {

@@ -58,9 +58,6 @@ NoteFiles &noteFiles();
 // nullptr restores the file layer's operations; the caller keeps ownership.
 void setNoteFiles(NoteFiles *files);
 
-// Whether anything at all exists under the path (a file, a folder, a link).
-bool PathTaken(const QString &path);
-
 // --- trash ------------------------------------------------------------------------
 
 // Moves a file into the trash folder (created when missing) under its own

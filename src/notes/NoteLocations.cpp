@@ -2,6 +2,7 @@
 
 #include "core/FileOps.h"
 #include "core/IniValue.h"
+#include "core/PathIdentity.h"
 #include "core/Settings.h"
 #include "notes/NoteFileOps.h"
 

@@ -2,6 +2,7 @@
 
 #include "core/Dpi.h"
 #include "core/FileOps.h"
+#include "core/PathIdentity.h"
 #include "core/Settings.h"
 #include "documents/notefile/NoteFile.h"
 #include "documents/notefile/NoteKind.h"
@@ -50,18 +51,6 @@ TabIcon TabIconOf(int entryType, const QString &path, bool locked)
 bool OpenNoteWantsNewTab(bool asked, bool alwaysInNewTabs, bool activeHoldsFile)
 {
     return asked || (alwaysInNewTabs && activeHoldsFile);
-}
-
-bool SameFilePath(const QString &a, const QString &b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-#if defined(Q_OS_WIN) || defined(Q_OS_DARWIN)
-    constexpr Qt::CaseSensitivity cs = Qt::CaseInsensitive;
-#else
-    constexpr Qt::CaseSensitivity cs = Qt::CaseSensitive;
-#endif
-    return QDir::cleanPath(a).compare(QDir::cleanPath(b), cs) == 0;
 }
 
 bool SameNoteFile(const QString &a, const QString &b)

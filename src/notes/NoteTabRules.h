@@ -36,10 +36,6 @@ TabIcon TabIconOf(int entryType, const QString &path, bool locked);
 // holds a note (loaded or read-only).
 bool OpenNoteWantsNewTab(bool asked, bool alwaysInNewTabs, bool activeHoldsFile);
 
-// Whether two paths name the same file. Path identity follows the file
-// system: letter case counts where the file system tells letters apart.
-bool SameFilePath(const QString &a, const QString &b);
-
 // Whether two paths name the note a tab holds: the same path, or paths that
 // differ only in letter case, unless both name existing files that are not
 // one (where letter case counts, "plan.rvf" and "Plan.rvf" are two notes).

@@ -3,6 +3,7 @@
 #include "core/BusyCursor.h"
 #include "core/FileOps.h"
 #include "core/MessageBox.h"
+#include "core/PathIdentity.h"
 #include "core/Profiling.h"
 #include "core/TextCodec.h"
 #include "documents/crypto/EncryptedNote.h"
@@ -17,7 +18,8 @@
 #include <QHash>
 #include <QStringList>
 #include <QTextDocument>
-#include <sys/stat.h>
+#include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -100,21 +102,12 @@ namespace {
 
 using Node = NoteTreeModel::Node;
 
-// Anything under the name counts as taken, a dangling link included.
-bool NameTaken(const QString &path)
-{
-    struct stat st
-    {
-    };
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
 // "Plan.txt" in F becomes F/Plan<ext>, or F/Plan-1<ext>, F/Plan-2<ext>, ...
 // when that is taken.
 QString ConversionTarget(const QString &folder, const QString &baseName, const QString &extension)
 {
     QString target = folder + baseName + extension;
-    for (int n = 1; NameTaken(target); ++n)
+    for (int n = 1; PathTaken(target); ++n)
         target = folder + baseName + QLatin1Char('-') + QString::number(n) + extension;
     return target;
 }
@@ -126,7 +119,7 @@ struct Scan
     NoteTreeFillResult &result;
     // The folders being scanned, by device and inode, so a link back to one
     // of them shows as an empty folder instead of recursing for ever.
-    std::vector<std::pair<dev_t, ino_t>> open;
+    std::vector<FileIdentity> open;
 
     bool deleteFile(const QString &path) const
     {
@@ -143,17 +136,12 @@ struct Scan
 
 void Scan::scanFolder(const QString &folder, Node &into)
 {
-    struct stat st
-    {
-    };
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+    const std::optional<FileIdentity> id = IdentityOf(folder);
+    if (!id)
         return; // unreadable: an empty folder entry
-    const std::pair<dev_t, ino_t> id { st.st_dev, st.st_ino };
-    for (const auto &o : open) {
-        if (o == id)
-            return;
-    }
-    open.push_back(id);
+    if (std::find(open.begin(), open.end(), *id) != open.end())
+        return;
+    open.push_back(*id);
 
     struct Legacy
     {

@@ -1,5 +1,6 @@
 #include "notes/NotesByDate.h"
 
+#include "documents/notefile/NoteKind.h"
 #include "utilities/translation/Translation.h"
 
 #include <QDir>
@@ -10,27 +11,19 @@
 
 namespace ov {
 
-NoteFileType NoteFileTypeOf(const QString &fileName)
+namespace {
+
+// The entry type of a note file (EntryTypeOfFile); 0 for every other file,
+// among them the backup generations, the lock files, the folder index and a
+// bare extension.
+int NoteByDateTypeOf(const QString &fileName)
 {
-    struct Ext
-    {
-        const char *ext;
-        NoteFileType type;
-    };
-    static const Ext kExtensions[] = {
-        { ".rvfenc", NoteFileType::Encrypted },
-        { ".rvf", NoteFileType::Text },
-        { ".tbl", NoteFileType::Spreadsheet },
-        { ".dgr", NoteFileType::Diagram },
-    };
-    for (const Ext &e : kExtensions) {
-        const QLatin1String ext(e.ext);
-        // A bare extension (".rvf") is no note name.
-        if (fileName.size() > ext.size() && fileName.endsWith(ext, Qt::CaseInsensitive))
-            return e.type;
-    }
-    return NoteFileType::None;
+    const int type = EntryTypeOfFile(fileName);
+    // A bare extension (".rvf") is no note name.
+    return type != 0 && fileName.size() > NoteExtension(type).size() ? type : 0;
 }
+
+} // namespace
 
 QList<NoteByDate> CollectNotesByDate(const QString &notesFolder)
 {
@@ -43,8 +36,8 @@ QList<NoteByDate> CollectNotesByDate(const QString &notesFolder)
     while (it.hasNext()) {
         it.next();
         const QFileInfo info = it.fileInfo();
-        const NoteFileType type = NoteFileTypeOf(info.fileName());
-        if (type == NoteFileType::None)
+        const int type = NoteByDateTypeOf(info.fileName());
+        if (type == 0)
             continue;
         NoteByDate note;
         note.path = info.filePath();

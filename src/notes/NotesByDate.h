@@ -6,16 +6,6 @@
 
 namespace ov {
 
-// Entry types of note files (as the note tree and the folder index know
-// them).
-enum class NoteFileType { None = 0, Text = 2, Encrypted = 3, Spreadsheet = 4, Diagram = 6 };
-
-// The note type of a file name by its extension (case-blind): ".rvf",
-// ".rvfenc", ".tbl", ".dgr"; None for every other file, among them the
-// backup generations ("a.rvf_bak"), the lock files ("a.rvf.tmp") and the
-// folder index "_folder.cfg".
-NoteFileType NoteFileTypeOf(const QString &fileName);
-
 // One note of a location with its last-write time.
 struct NoteByDate
 {
@@ -26,7 +16,7 @@ struct NoteByDate
     // the platform's native separator elsewhere).
     QString displayName;
     QDateTime modified;
-    NoteFileType type = NoteFileType::None;
+    int type = 0; // entry type (etText, etEncrypted, ...)
 };
 
 // Every note of the location, in all its subfolders (hidden ones included;

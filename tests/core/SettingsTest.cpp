@@ -1,12 +1,14 @@
-#include "support/TestFiles.h"
 #include "core/Settings.h"
 
 #include "core/FileOps.h"
+#include "core/SettingsKeys.h"
 #include "core/TAnsiIniFile.h"
 #include "support/FakeClock.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <functional>
@@ -358,6 +360,211 @@ TEST_F(SettingsFile, windowSectionIsWrittenFromTheWindowState)
     s.windowState = 2;
     WriteSettingsFile(m_ini, s, kProgram);
     EXPECT_EQ(windowSection(), "2,1,2,300,400");
+}
+
+// --- the key table ---------------------------------------------------------
+
+// Calls `f(section, key, value, default, scope)` for every key of the table;
+// the version key comes with an empty value.
+template<class F> struct EachKey
+{
+    F f;
+    template<class V, class D>
+    void flag(const QString &s, const QString &k, V &v, const D &d, SettingsScope sc = SettingsScope::Main)
+    {
+        f(s, k, v, d, sc);
+    }
+    template<class V, class D>
+    void number(const QString &s, const QString &k, V &v, const D &d, SettingsScope sc = SettingsScope::Main)
+    {
+        f(s, k, v, d, sc);
+    }
+    template<class V, class D>
+    void bounded(const QString &s, const QString &k, V &v, const D &d, int, int,
+        SettingsScope sc = SettingsScope::Main)
+    {
+        f(s, k, v, d, sc);
+    }
+    template<class V, class D>
+    void choice(const QString &s, const QString &k, V &v, const D &d, std::initializer_list<int>,
+        SettingsScope sc = SettingsScope::Main)
+    {
+        f(s, k, v, d, sc);
+    }
+    template<class V, class D>
+    void text(const QString &s, const QString &k, V &v, const D &d, SettingsScope sc = SettingsScope::Main)
+    {
+        f(s, k, v, d, sc);
+    }
+    template<class V, class D>
+    void bracketed(
+        const QString &s, const QString &k, V &v, const D &d, SettingsScope sc = SettingsScope::Main)
+    {
+        f(s, k, v, d, sc);
+    }
+    template<class V, class D>
+    void path(const QString &s, const QString &k, V &v, const D &d, SettingsScope sc = SettingsScope::Main)
+    {
+        f(s, k, v, d, sc);
+    }
+    template<class V, class D>
+    void color(const QString &s, const QString &k, V &v, const D &d, SettingsScope sc = SettingsScope::Main)
+    {
+        f(s, k, v, d, sc);
+    }
+    template<class V, class D>
+    void font(const QString &s, const QString &k, V &v, const D &d, SettingsScope sc = SettingsScope::Main)
+    {
+        f(s, k, v, d, sc);
+    }
+    template<class V, class D>
+    void timeStamp(
+        const QString &s, const QString &k, V &v, const D &d, SettingsScope sc = SettingsScope::Main)
+    {
+        f(s, k, v, d, sc);
+    }
+    void version(const QString &s, const QString &k)
+    {
+        QString none;
+        f(s, k, none, QString(), SettingsScope::Main);
+    }
+    template<class A, class B> void applyListFontDefault(A &, const B &) { }
+};
+template<class F> EachKey(F) -> EachKey<F>;
+
+// Gives every key a value other than its default that the file can hold.
+struct OtherThanDefault
+{
+    void flag(const QString &, const QString &, bool &v, bool d, SettingsScope = {}) { v = !d; }
+    void number(const QString &, const QString &k, int &v, int d, SettingsScope = {})
+    {
+        v = k == QLatin1String("state") ? 2 : d + 7; // the state is written as 1 or 2
+    }
+    void bounded(const QString &, const QString &, int &v, int d, int low, int, SettingsScope = {})
+    {
+        v = d == low ? low + 1 : low;
+    }
+    void choice(const QString &, const QString &, int &v, int d, std::initializer_list<int> allowed,
+        SettingsScope = {})
+    {
+        v = *allowed.begin() == d ? *(allowed.begin() + 1) : *allowed.begin();
+    }
+    void text(const QString &, const QString &k, QString &v, const QString &, SettingsScope = {})
+    {
+        v = QStringLiteral("t-") + k + QStringLiteral(" \u00E4");
+    }
+    void bracketed(const QString &, const QString &k, QString &v, const QString &d, SettingsScope = {})
+    {
+        // What the brackets are for: an empty text and blanks at the ends.
+        v = d.isEmpty() ? QStringLiteral(" ") + k + QStringLiteral(" ") : QString();
+    }
+    void path(const QString &, const QString &k, QString &v, const QString &, SettingsScope = {})
+    {
+        v = QStringLiteral("/data/") + k + QStringLiteral("/\u00FC");
+    }
+    void color(const QString &, const QString &, ColorValue &v, ColorValue d, SettingsScope = {})
+    {
+        v = d ^ 0x102030u;
+    }
+    void font(const QString &, const QString &k, FontText &v, const FontText &d, SettingsScope = {})
+    {
+        v = FontText { QStringLiteral("Face ") + k, d.size + 1, !d.bold, !d.italic, !d.underline,
+            !d.strikeOut, d.color ^ 0x0F0F0Fu };
+    }
+    void timeStamp(const QString &, const QString &, QDateTime &v, const QDateTime &, SettingsScope = {})
+    {
+        v = QDateTime(QDate(2025, 7, 1), QTime(6, 5, 4));
+    }
+    void version(const QString &, const QString &) { }
+    void applyListFontDefault(TMyListFont &, const TMyListFont &) { }
+};
+
+QStringList TableKeys()
+{
+    QStringList keys;
+    AAA_STRUCT s;
+    EachKey lister { [&](const QString &section, const QString &key, auto &, const auto &, SettingsScope) {
+        keys << section + QLatin1Char('/') + key;
+    } };
+    VisitSettingsKeys(lister, s, AAA_STRUCT {});
+    return keys;
+}
+
+// Every field of `loaded` equals the one of `expected`.
+void ExpectSameRecord(AAA_STRUCT &loaded, const AAA_STRUCT &expected)
+{
+    EachKey compare { [](const QString &section, const QString &key, auto &value, const auto &want,
+                          SettingsScope) {
+        EXPECT_TRUE(value == want) << section.toStdString() << '/' << key.toStdString();
+    } };
+    VisitSettingsKeys(compare, loaded, expected);
+}
+
+TEST_F(SettingsFile, everyKeyIsNamedOnceAndWrittenOnce)
+{
+    const QStringList keys = TableKeys();
+    QSet<QString> blind;
+    for (const QString &key : keys)
+        blind << key.toLower();
+    EXPECT_EQ(blind.size(), keys.size()); // the file's keys are case-blind
+
+    // The file holds the table's keys, section by section in table order.
+    QStringList sections;
+    for (const QString &key : keys) {
+        const QString section = key.section(QLatin1Char('/'), 0, 0);
+        if (!sections.contains(section))
+            sections << section;
+    }
+    QStringList expected;
+    for (const QString &section : std::as_const(sections)) {
+        for (const QString &key : keys) {
+            if (key.startsWith(section + QLatin1Char('/')))
+                expected << key;
+        }
+    }
+    WriteSettingsFile(m_ini, AAA_STRUCT {}, kProgram);
+    QStringList written;
+    QString section;
+    for (const QByteArray &line : readAll(m_ini).split('\n')) {
+        const QString text = QString::fromUtf8(line).trimmed();
+        if (text.startsWith(QLatin1Char('[')))
+            section = text.mid(1, text.size() - 2);
+        else if (text.contains(QLatin1Char('=')))
+            written << section + QLatin1Char('/') + text.section(QLatin1Char('='), 0, 0);
+    }
+    EXPECT_EQ(written.join(u' ').toStdString(), expected.join(u' ').toStdString());
+}
+
+TEST_F(SettingsFile, everyKeyLoadsWhatWasWritten)
+{
+    AAA_STRUCT changed = m_record;
+    OtherThanDefault other;
+    VisitSettingsKeys(other, changed, AAA_STRUCT {});
+    // Each key really holds a value other than its default.
+    AAA_STRUCT defaults;
+    int same = 0;
+    EachKey count { [&](const QString &, const QString &key, auto &value, const auto &def, SettingsScope) {
+        if (value == def && key != QLatin1String("version"))
+            ++same;
+    } };
+    VisitSettingsKeys(count, defaults, changed);
+    EXPECT_EQ(same, 0);
+
+    WriteSettingsFile(m_ini, changed, kProgram);
+    AAA_STRUCT loaded = m_record;
+    ASSERT_TRUE(LoadSettings(m_ini, loaded, kProgram, kDesktopFont));
+    // The window keys wait for the main window.
+    AAA_STRUCT withoutWindow = changed;
+    EachKey restore { [](const QString &, const QString &, auto &value, const auto &def,
+                          SettingsScope scope) {
+        if (scope == SettingsScope::Window)
+            value = def;
+    } };
+    VisitSettingsKeys(restore, withoutWindow, m_record);
+    ExpectSameRecord(loaded, withoutWindow);
+
+    LoadWindowSettings(m_ini, loaded, 96, QSize(1920, 1080));
+    ExpectSameRecord(loaded, changed);
 }
 
 TEST(SettingsWindow, visiblePosition)

@@ -2,6 +2,7 @@
 
 #include "FailingNoteFiles.h"
 #include "NoteTreeTestSupport.h"
+#include "core/PathIdentity.h"
 #include "documents/notefile/NoteFile.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"

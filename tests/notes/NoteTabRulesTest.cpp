@@ -2,6 +2,7 @@
 
 #include "NoteTreeTestSupport.h"
 #include "core/FileOps.h"
+#include "core/PathIdentity.h"
 #include "core/Settings.h"
 #include "documents/notefile/NoteKind.h"
 #include "notes/NoteTreeModel.h"

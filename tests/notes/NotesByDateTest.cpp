@@ -1,6 +1,7 @@
 #include "notes/NotesByDate.h"
 
 #include "support/FakeClock.h"
+#include "ui/notes/NoteKindIcon.h"
 #include "ui/notes/TdlgLastModifiedNotes.h"
 #include "utilities/translation/Translation.h"
 
@@ -85,10 +86,10 @@ TEST_F(NotesByDateTest, collectsEveryNoteNewestFirstWithItsPathBelowTheLocation)
         joined({ sep("/Work/Plan"), QStringLiteral("b"), sep("/Work/Deep/Secret"), QStringLiteral("A"),
             sep("/.hidden/h"), sep("/Work/x.y") }));
     ASSERT_EQ(notes.size(), 6);
-    EXPECT_EQ(notes[0].type, NoteFileType::Diagram);
-    EXPECT_EQ(notes[1].type, NoteFileType::Text);
-    EXPECT_EQ(notes[2].type, NoteFileType::Encrypted);
-    EXPECT_EQ(notes[3].type, NoteFileType::Spreadsheet);
+    EXPECT_EQ(notes[0].type, etDiagram);
+    EXPECT_EQ(notes[1].type, etText);
+    EXPECT_EQ(notes[2].type, etEncrypted);
+    EXPECT_EQ(notes[3].type, etSpreadsheet);
     EXPECT_EQ(notes[0].path, QDir(m_dir.path()).absoluteFilePath(QStringLiteral("Work/Plan.dgr")));
     EXPECT_EQ(notes[2].path, QDir(m_dir.path()).absoluteFilePath(QStringLiteral("Work/Deep/Secret.RVFENC")));
     EXPECT_EQ(notes[1].modified, kNow.addSecs(-3600));
@@ -173,6 +174,10 @@ TEST_F(NotesByDateTest, dialogListsFiltersAndOpensTheSelectedNotes)
     EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("Today, 09:59:00"));
     EXPECT_EQ(list->topLevelItem(3)->text(1), QStringLiteral("11-Mar-2026   10:00:00"));
     EXPECT_FALSE(list->topLevelItem(0)->icon(0).isNull());
+    // Every row shows the note tree's icon of its type.
+    const QList<NoteByDate> notes = CollectNotesByDate(m_dir.path());
+    for (int i = 0; i < list->topLevelItemCount(); ++i)
+        EXPECT_EQ(list->topLevelItem(i)->icon(0).cacheKey(), NoteKindIcon(notes[i].type).cacheKey()) << i;
     EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
     EXPECT_EQ(dialog.selectedPaths(), QStringList({ QDir(m_dir.path()).absoluteFilePath("Work/Plan.dgr") }));
 

@@ -1,6 +1,7 @@
 #include "documents/notefile/NoteFile.h"
 
 #include "core/Clock.h"
+#include "core/PathIdentity.h"
 #include "utilities/translation/Translation.h"
 
 #include <QDir>
@@ -66,16 +67,6 @@ bool SaveWithRetries(const std::function<bool()> &attempt)
             return true;
     }
     return false;
-}
-
-bool PathIsInFolder(const QString &path, const QString &folder)
-{
-    if (folder.isEmpty())
-        return false;
-    QString prefix = QDir::cleanPath(folder);
-    if (!prefix.endsWith(QLatin1Char('/')))
-        prefix += QLatin1Char('/');
-    return QDir::cleanPath(path).startsWith(prefix, Qt::CaseInsensitive);
 }
 
 } // namespace ov

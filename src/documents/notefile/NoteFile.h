@@ -32,8 +32,4 @@ QString HtmlEscape(const QString &text);
 // replaceable clock) between attempts; true as soon as one succeeds.
 bool SaveWithRetries(const std::function<bool()> &attempt);
 
-// True when the path lies in the folder (case-blind, as paths of notes are
-// compared everywhere).
-bool PathIsInFolder(const QString &path, const QString &folder);
-
 } // namespace ov

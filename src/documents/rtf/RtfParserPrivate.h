@@ -6,6 +6,7 @@
 // lists; pictures, fields, bookmarks; paragraphs and tables).
 
 #include "documents/rtf/RtfCodePage.h"
+#include "documents/rtf/RtfKeywords.h"
 #include "documents/rtf/RtfModel.h"
 #include "documents/rtf/RtfParser.h"
 #include "documents/rtf/RtfTokenizer.h"
@@ -167,6 +168,17 @@ QString Sanitised(QString text);
 // "no number".
 std::optional<QTextListFormat::Style> StyleOfNfc(int nfc, const QString &bulletText);
 
+// A control word as its group's handler sees it.
+struct ControlWord
+{
+    Kw kw = Kw::Unknown;
+    int arg = 0; // the keyword table's value for words that share a handler
+    int param = 0;
+    bool has = false; // a parameter was given
+    bool on = true; // \b and \b1 switch on, \b0 off
+    Dest dest = Dest::Normal; // the destination the word appeared in
+};
+
 class Parser
 {
 public:
@@ -183,6 +195,16 @@ private:
     bool onGroupEnd(); // false when the document's group closed
     void onControlWord(const RtfToken &t);
     void onControlSymbol(char c);
+    // The groups of control words; each returns false for a word not its own.
+    bool destinationWord(const ControlWord &w);
+    bool documentWord(const ControlWord &w);
+    bool characterWord(const ControlWord &w);
+    bool textWord(const ControlWord &w);
+    bool paragraphWord(const ControlWord &w);
+    bool listWord(const ControlWord &w);
+    bool tableWord(const ControlWord &w);
+    bool pictureWord(const ControlWord &w);
+    bool fieldWord(const ControlWord &w);
     void onBytes(QByteArrayView bytes, bool raw);
     bool consumeFallback(RtfToken &t);
 

@@ -2,6 +2,7 @@
 
 #include "core/BusyCursor.h"
 #include "core/MessageBox.h"
+#include "core/PathIdentity.h"
 #include "core/Settings.h"
 #include "documents/notefile/NoteKind.h"
 #include "notes/NoteFileOps.h"
@@ -22,7 +23,6 @@
 #include <QGuiApplication>
 #include <QPersistentModelIndex>
 #include <QPointer>
-#include <sys/stat.h>
 
 namespace ov {
 
@@ -35,18 +35,6 @@ const QString kSourceKeptMessage = QStringLiteral(
 void Inform(const QString &text)
 {
     ShowMessage(MessageKind::Information, text);
-}
-
-// Both names lead to the same folder (a change of letter case where the
-// file system ignores it).
-bool SameFolder(const QString &a, const QString &b)
-{
-    struct stat sa
-    {
-    }, sb {};
-    return ::stat(QFile::encodeName(a).constData(), &sa) == 0
-        && ::stat(QFile::encodeName(b).constData(), &sb) == 0 && sa.st_dev == sb.st_dev
-        && sa.st_ino == sb.st_ino;
 }
 
 QString WithSeparator(const QString &folder)
@@ -386,7 +374,7 @@ void NoteFileCommands::renameFolder(const QModelIndex &index)
         return;
     const QString oldPath = FilePathOf(model(), entry);
     const QString newPath = FolderPathOf(model(), entry.parent()) + *newName;
-    if (PathTaken(newPath) && !SameFolder(oldPath, newPath)) {
+    if (PathTaken(newPath) && !SameFileOrFolder(oldPath, newPath)) {
         Inform(GetText(2324));
         return;
     }

@@ -92,34 +92,38 @@ QIcon DrawnIcon(void (*draw)(QPainter &))
 
 } // namespace
 
-QIcon NoteKindIcon(int entryType)
+QIcon NoteIconImage(NoteIcon id)
 {
-    static QHash<int, QIcon> cache;
-    const auto found = cache.constFind(entryType);
+    static QHash<NoteIcon, QIcon> cache;
+    const auto found = cache.constFind(id);
     if (found != cache.constEnd())
         return *found;
     QIcon icon;
-    switch (entryType) {
-    case etFolder:
+    switch (id) {
+    case NoteIcon::Folder:
         icon = QApplication::style()->standardIcon(QStyle::SP_DirIcon);
         break;
-    case etText:
+    case NoteIcon::Text:
         icon = DrawnIcon(DrawText);
         break;
-    case etEncrypted:
+    case NoteIcon::Encrypted:
         icon = DrawnIcon(DrawEncrypted);
         break;
-    case etSpreadsheet:
+    case NoteIcon::Spreadsheet:
         icon = DrawnIcon(DrawSpreadsheet);
         break;
-    case etDiagram:
+    case NoteIcon::Diagram:
         icon = DrawnIcon(DrawDiagram);
         break;
-    default:
-        return {};
     }
-    cache.insert(entryType, icon);
+    cache.insert(id, icon);
     return icon;
+}
+
+QIcon NoteKindIcon(int entryType)
+{
+    const NoteType *type = NoteTypeOf(entryType);
+    return type ? NoteIconImage(type->icon) : QIcon();
 }
 
 QIcon TabIconImage(TabIcon icon)

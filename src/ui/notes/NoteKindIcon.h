@@ -1,16 +1,19 @@
 #pragma once
 
+#include "documents/notefile/NoteKind.h"
 #include "notes/NoteTabRules.h"
 
 #include <QIcon>
 
 namespace ov {
 
-// The icon of a note-tree entry type (etFolder, etText, etEncrypted,
-// etSpreadsheet, etDiagram; see documents/NoteKind.h): the style's folder
-// icon, and small drawn icons for the four note kinds, so the tree and the
-// tabs show the same pictures. Any other type gives a null icon. Needs a
-// QApplication; icons are made once and kept.
+// The one drawing of each note icon: the style's folder icon, and small
+// drawn icons for the four note types, so the tree, the tabs and the lists of
+// notes show the same pictures. Needs a QApplication; icons are made once and
+// kept.
+QIcon NoteIconImage(NoteIcon id);
+// The icon of an entry type as the note type table names it; a null icon
+// for any other type.
 QIcon NoteKindIcon(int entryType);
 
 // The picture of a tab icon: the note kinds show the same icons as the note

@@ -2,6 +2,7 @@
 
 #include "core/ColorValue.h"
 #include "core/MessageBox.h"
+#include "core/PathIdentity.h"
 #include "core/Settings.h"
 #include "documents/notefile/NoteKind.h"
 #include "documents/richtext/RichTextCommands.h"

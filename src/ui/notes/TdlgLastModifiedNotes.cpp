@@ -1,48 +1,19 @@
 #include "ui/notes/TdlgLastModifiedNotes.h"
 
 #include "core/Clock.h"
+#include "ui/notes/NoteKindIcon.h"
 #include "ui/widgets/LanguageUi.h"
 #include "utilities/translation/Translation.h"
 
-#include <QApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
 namespace ov {
-
-namespace {
-
-QIcon kindIcon(NoteFileType type)
-{
-    struct Icon
-    {
-        const char *theme;
-        QStyle::StandardPixmap fallback;
-    };
-    Icon icon { "text-x-generic", QStyle::SP_FileIcon };
-    switch (type) {
-    case NoteFileType::Encrypted:
-        icon = { "channel-secure", QStyle::SP_MessageBoxWarning };
-        break;
-    case NoteFileType::Spreadsheet:
-        icon = { "x-office-spreadsheet", QStyle::SP_FileDialogDetailedView };
-        break;
-    case NoteFileType::Diagram:
-        icon = { "x-office-drawing", QStyle::SP_FileDialogContentsView };
-        break;
-    default:
-        break;
-    }
-    return QIcon::fromTheme(QLatin1String(icon.theme), QApplication::style()->standardIcon(icon.fallback));
-}
-
-} // namespace
 
 TdlgLastModifiedNotes::TdlgLastModifiedNotes(const QString &notesFolder, QWidget *parent)
     : QDialog(parent)
@@ -121,7 +92,7 @@ void TdlgLastModifiedNotes::fill()
     items.reserve(m_shown.size());
     for (const NoteByDate &note : std::as_const(m_shown)) {
         auto *item = new QTreeWidgetItem({ note.displayName, NotesByDateTimeText(note.modified, now) });
-        item->setIcon(0, kindIcon(note.type));
+        item->setIcon(0, NoteKindIcon(note.type));
         item->setToolTip(0, note.displayName);
         items << item;
     }

@@ -1,6 +1,7 @@
 #include "ui/richtext/TdlgInsertLink.h"
 
 #include "core/MessageBox.h"
+#include "documents/notefile/NoteKind.h"
 #include "documents/richtext/LinkTargets.h"
 #include "ui/widgets/LanguageUi.h"
 #include "utilities/translation/Translation.h"
@@ -161,8 +162,9 @@ void TdlgInsertLink::removeLink()
 
 void TdlgInsertLink::chooseNote()
 {
-    const QString path = ChooseNoteFile(
-        this, m_notesFolder, QStringLiteral("Notes, Tables (*.rvf *.rvfenc *.tbl);;*.* (*)"));
+    const QString path = ChooseNoteFile(this, m_notesFolder,
+        QStringLiteral("Notes, Tables (%1);;*.* (*)")
+            .arg(NoteNamePatterns({ etText, etEncrypted, etSpreadsheet })));
     if (path.isEmpty())
         return;
     m_text->setText(QFileInfo(path).completeBaseName());

@@ -4,12 +4,13 @@
 #include "core/DateTimeFormat.h"
 #include "core/MessageBox.h"
 #include "core/Settings.h"
+#include "documents/notefile/NoteKind.h"
 #include "documents/richtext/Bookmarks.h"
 #include "documents/richtext/LinkTargets.h"
 #include "platform/OpenExternal.h"
-#include "ui/widgets/DatePickDialog.h"
 #include "ui/richtext/TdlgBookmark.h"
 #include "ui/richtext/TdlgInsertLink.h"
+#include "ui/widgets/DatePickDialog.h"
 #include "utilities/translation/Translation.h"
 
 #include <QAction>
@@ -450,7 +451,7 @@ bool TextNoteCommands::addReferenceToNote()
         return false;
     const QString folder = notesFolder();
     const QString path = ChooseNoteFile(
-        m_dialogParent, folder, QStringLiteral("Notes (*.rvf *.rvfenc *.tbl *.dgr);;*.* (*)"));
+        m_dialogParent, folder, QStringLiteral("Notes (%1);;*.* (*)").arg(NoteNamePatterns()));
     if (path.isEmpty() || !m_editor)
         return false;
     const QTextCursor cursor = m_editor->textCursor();

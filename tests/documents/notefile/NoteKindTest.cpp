@@ -1,5 +1,7 @@
 #include "documents/notefile/NoteKind.h"
 
+#include <QSet>
+#include <QStringList>
 #include <gtest/gtest.h>
 
 using namespace ov;
@@ -37,4 +39,76 @@ TEST(NoteKind, extensionOfEveryEntryTypeMatchesItsFileRecognition)
     }
     for (int type : { 0, int(etFolder), 5, 7 })
         EXPECT_TRUE(NoteExtension(type).isEmpty()) << type;
+}
+
+// What stored files hold: the extensions of note files and the words of the
+// folder index.
+TEST(NoteKind, tableKeepsTheStoredNamesOfEveryType)
+{
+    const struct
+    {
+        int type;
+        const char *extension;
+        const char *indexWord;
+    } cases[] = {
+        { etFolder, "", "folder" },
+        { etText, ".rvf", "note" },
+        { etEncrypted, ".rvfenc", "encnote" },
+        { etSpreadsheet, ".tbl", "sheet" },
+        { etDiagram, ".dgr", "graph" },
+    };
+    ASSERT_EQ(NoteTypes().size(), std::size(cases));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.type);
+        EXPECT_EQ(NoteExtension(c.type), QLatin1String(c.extension));
+        EXPECT_EQ(FolderIndexWord(c.type), QLatin1String(c.indexWord));
+    }
+}
+
+TEST(NoteKind, everyRowRoundTripsThroughItsExtensionAndIndexWord)
+{
+    QSet<QString> extensions;
+    QSet<QString> words;
+    QSet<int> icons;
+    for (const NoteType &row : NoteTypes()) {
+        SCOPED_TRACE(row.entryType);
+        EXPECT_EQ(NoteTypeOf(row.entryType), &row);
+        EXPECT_EQ(NoteKindOfEntryType(row.entryType), row.kind);
+        const QString extension = NoteExtension(row.entryType);
+        if (row.entryType == etFolder) {
+            EXPECT_TRUE(extension.isEmpty());
+            EXPECT_EQ(row.kind, nkNone);
+        } else {
+            EXPECT_EQ(EntryTypeOfFile(QStringLiteral("x") + extension), row.entryType);
+            EXPECT_EQ(EntryTypeOfFile(QStringLiteral("x") + extension.toUpper()), row.entryType);
+            EXPECT_NE(row.kind, nkNone);
+        }
+        const QString word = FolderIndexWord(row.entryType);
+        EXPECT_EQ(EntryTypeOfIndexWord(word), row.entryType);
+        EXPECT_EQ(EntryTypeOfIndexWord(word.toUpper()), row.entryType);
+        extensions << extension;
+        words << word;
+        icons << int(row.icon);
+    }
+    // Nothing is named twice.
+    EXPECT_EQ(extensions.size(), NoteTypes().size());
+    EXPECT_EQ(words.size(), NoteTypes().size());
+    EXPECT_EQ(icons.size(), NoteTypes().size());
+    EXPECT_EQ(EntryTypeOfIndexWord(QStringLiteral("notes")), 0);
+    EXPECT_EQ(EntryTypeOfIndexWord(QString()), 0);
+    EXPECT_EQ(NoteTypeOf(0), nullptr);
+    EXPECT_EQ(NoteTypeOf(5), nullptr);
+}
+
+TEST(NoteKind, namePatternsListTheChosenTypesInTableOrder)
+{
+    QStringList all;
+    for (const NoteType &row : NoteTypes()) {
+        if (row.entryType != etFolder)
+            all << QStringLiteral("*") + NoteExtension(row.entryType);
+    }
+    EXPECT_EQ(NoteNamePatterns(), all.join(u' '));
+    EXPECT_EQ(NoteNamePatterns(), QStringLiteral("*.rvf *.rvfenc *.tbl *.dgr"));
+    EXPECT_EQ(NoteNamePatterns({ etSpreadsheet, etText }), QStringLiteral("*.rvf *.tbl"));
+    EXPECT_EQ(NoteNamePatterns({ etFolder }), QString());
 }

@@ -177,4 +177,11 @@ TEST(NoteKindIconTest, everyKindHasItsOwnIcon)
     EXPECT_TRUE(NoteKindIcon(5).isNull());
 }
 
+TEST(NoteKindIconTest, everyTypeShowsTheIconItsRowNames)
+{
+    for (const NoteType &type : NoteTypes())
+        EXPECT_EQ(NoteKindIcon(type.entryType).cacheKey(), NoteIconImage(type.icon).cacheKey())
+            << type.entryType;
+}
+
 } // namespace

@@ -9,6 +9,7 @@
 #include "ui/calendar/CalendarModule.h"
 #include "ui/contacts/ContactsModule.h"
 #include "ui/commands/MainMenus.h"
+#include "ui/module/ModuleHost.h"
 #include "ui/shell/MainWindowServices.h"
 #include "ui/notes/NoteTabs.h"
 #include "ui/notes/NoteTreeView.h"
@@ -45,12 +46,30 @@ QWidget *newPage(QStackedWidget *book, const QString &name)
     return page;
 }
 
+// The frame as its modules see it.
+class FrameHost : public ModuleHost
+{
+public:
+    explicit FrameHost(TfrmMain &frame)
+        : m_frame(frame)
+    { }
+    Module currentModule() const override { return m_frame.currentModule(); }
+    void switchModule(Module module) override { m_frame.SwitchModule(module); }
+    void focusEditor() override { m_frame.FocusEditor(); }
+    QWidget *dialogParent() override { return &m_frame; }
+    MainMenus &mainMenus() override { return *m_frame.menus(); }
+
+private:
+    TfrmMain &m_frame;
+};
+
 } // namespace
 
 TfrmMain::TfrmMain(
     std::unique_ptr<MainWindowServices> services, std::unique_ptr<TrayIcon> tray, QWidget *parent)
     : QMainWindow(parent)
     , m_services(services ? std::move(services) : std::make_unique<MainWindowServices>())
+    , m_host(std::make_unique<FrameHost>(*this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(applicationTitle());

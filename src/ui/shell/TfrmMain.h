@@ -4,6 +4,7 @@
 #include "core/DataFolders.h"
 #include "core/StartupOptions.h"
 #include "ui/module/MainModule.h"
+#include "ui/module/ModuleHost.h"
 #include "ui/shell/MainWindowServices.h"
 #include "ui/shell/TrayIcon.h"
 #include "utilities/translation/Translation.h"
@@ -230,6 +231,8 @@ private:
     DailyHousekeeping::Folders housekeepingFolders() const;
 
     std::unique_ptr<MainWindowServices> m_services;
+    // What the modules see of the frame.
+    std::unique_ptr<ModuleHost> m_host;
     TrayIcon *m_tray = nullptr;
     std::unique_ptr<LanguageTextsHook> m_textsHook;
 

@@ -17,7 +17,10 @@ namespace ov {
 
 void TfrmMain::wireFileCommands()
 {
-    m_fileCommands = new NoteFileCommands(*this);
+    m_fileCommands = new NoteFileCommands(
+        *m_host, *m_noteTabs, *m_noteTreeModel, *m_noteTree,
+        [this](const QString &path, bool inNewTab) { return m_services->openNoteFile(path, inNewTab); },
+        this);
     NoteFileCommands *commands = m_fileCommands;
     MainMenus &m = *m_menus;
     m.wire(u"mnuNew", this, [commands] { commands->newNote(etText); });

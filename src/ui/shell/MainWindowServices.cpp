@@ -7,11 +7,6 @@
 #include "notes/NoteTabRules.h"
 #include "notes/NoteTree.h"
 #include "notes/TabFile.h"
-#include "organiser/calendar/PlannerSource.h"
-#include "organiser/contacts/TAdrList.h"
-#include "organiser/alarms/TAlarmList.h"
-#include "organiser/calendar/TPlanner.h"
-#include "organiser/todo/TTodoList.h"
 #include "ui/notes/NoteTabs.h"
 #include "ui/notes/NoteTreeView.h"
 #include "ui/notes/TabGroupsPanel.h"
@@ -26,98 +21,6 @@ QString MainWindowServices::TabFilePath()
     return Settings().configFolder + QLatin1Char('/') + QLatin1String(kTabFileName);
 }
 MainWindowServices::~MainWindowServices() = default;
-
-// --- organiser stores --------------------------------------------------------
-
-// The stores in the order alarms, to-do, contacts, calendar.
-void MainWindowServices::createStores()
-{
-    m_alarms = std::make_unique<TAlarmList>();
-    m_todos = std::make_unique<TTodoList>();
-    m_contacts = std::make_unique<TAdrList>();
-    m_plannerSource = std::make_unique<PlannerSource>();
-    m_planner = std::make_unique<TPlanner>();
-    m_planner->SetSource(m_plannerSource.get());
-}
-
-bool MainWindowServices::loadTodoStore()
-{
-    if (!m_todos)
-        return false;
-    m_todosRead = true;
-    return m_todos->LoadFromFile();
-}
-
-bool MainWindowServices::loadAlarmStore()
-{
-    if (!m_alarms)
-        return false;
-    m_alarmsRead = true;
-    return m_alarms->LoadFromFile();
-}
-
-bool MainWindowServices::loadContactStore()
-{
-    if (!m_contacts)
-        return false;
-    m_contactsRead = true;
-    return m_contacts->LoadFromFile();
-}
-
-bool MainWindowServices::loadCalendarStore()
-{
-    if (!m_planner)
-        return false;
-    m_plannerRead = true;
-    return m_planner->LoadFromFile();
-}
-
-void MainWindowServices::purgeFinishedTodos(int keepDays)
-{
-    if (m_todos && m_todosRead)
-        m_todos->PurgeFinished(keepDays);
-}
-
-void MainWindowServices::purgeOldAppointments(int)
-{
-    // The store reads the keep period from the settings itself.
-    if (m_planner && m_plannerRead)
-        m_planner->PurgePast();
-}
-
-void MainWindowServices::saveTodoStore()
-{
-    if (m_todos && m_todosRead)
-        m_todos->SaveToFile();
-}
-
-void MainWindowServices::saveAlarmStore()
-{
-    if (m_alarms && m_alarmsRead)
-        m_alarms->SaveToFile();
-}
-
-void MainWindowServices::saveContactStore()
-{
-    if (m_contacts && m_contactsRead)
-        m_contacts->SaveToFile();
-}
-
-void MainWindowServices::saveCalendarStore()
-{
-    if (m_planner && m_plannerRead)
-        m_planner->SaveToFile();
-}
-
-// Freed in the order to-do, contacts, calendar, alarms.
-void MainWindowServices::destroyStores()
-{
-    m_todos.reset();
-    m_contacts.reset();
-    m_planner.reset();
-    m_plannerSource.reset();
-    m_alarms.reset();
-}
 
 // --- calls of subsystems still to be built ----------------------------------
 // Until a subsystem is built its calls do nothing: the window runs start-up

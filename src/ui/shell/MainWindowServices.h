@@ -10,15 +10,10 @@ namespace ov {
 class NoteTabs;
 class NoteTreeModel;
 class NoteTreeView;
-class PlannerSource;
 class TabGroupsPanel;
-class TAdrList;
-class TAlarmList;
-class TPlanner;
-class TTodoList;
 
 // What the main window's life cycle asks of the subsystems it hosts: the
-// organiser stores and their views, the notes (locations, tree, tabs), and
+// organiser views, the notes (locations, tree, tabs), and
 // the utilities (toolbar layout, shortcuts, error log, spelling, backups).
 // The frame calls these in the fixed order of start-up, saving and closing;
 // each subsystem does its part here. Tests replace this object to record
@@ -34,30 +29,12 @@ public:
     MainWindowServices(const MainWindowServices &) = delete;
     MainWindowServices &operator=(const MainWindowServices &) = delete;
 
-    // --- organiser stores ---------------------------------------------------
-    // Creates the stores in the order alarms, to-do, contacts, calendar and
-    // connects the calendar store to the calendar's data source.
-    virtual void createStores();
-    // Loads "todo.xml" of the config folder; true when it loaded.
-    virtual bool loadTodoStore();
+    // --- organiser views ----------------------------------------------------
     virtual void fillTodoViews();
-    virtual bool loadContactStore();
     virtual void fillContactList();
-    virtual bool loadAlarmStore();
-    virtual bool loadCalendarStore();
     // Selects today in the calendar and refreshes its views.
     virtual void selectTodayInCalendar();
-    // Drops to-dos finished longer ago than "DeleteTodosAfterDays".
-    virtual void purgeFinishedTodos(int keepDays);
-    // Deletes appointments that ended more than `days` days ago.
-    virtual void purgeOldAppointments(int days);
     virtual void endTodoGridEdit();
-    virtual void saveTodoStore();
-    virtual void saveContactStore();
-    virtual void saveCalendarStore();
-    virtual void saveAlarmStore();
-    // Frees the stores in the order to-do, contacts, calendar, alarms.
-    virtual void destroyStores();
     // Column layouts of the to-do, calendar and contact grids in
     // "velinpad2.ini" (sections "Todo", "Planner", "Adr").
     virtual void loadGridColumns();
@@ -154,30 +131,11 @@ public:
     // Shows again a backup progress window hidden with the main window.
     virtual void showHiddenProgressWindow();
 
-    // The stores, for the module views (null before createStores and after
-    // destroyStores).
-    TAlarmList *alarms() const { return m_alarms.get(); }
-    TTodoList *todos() const { return m_todos.get(); }
-    TAdrList *contacts() const { return m_contacts.get(); }
-    TPlanner *planner() const { return m_planner.get(); }
-
 private:
     NoteTabs *m_noteTabs = nullptr;
     NoteTreeModel *m_treeModel = nullptr;
     NoteTreeView *m_treeView = nullptr;
     TabGroupsPanel *m_tabGroups = nullptr;
-    // A store is written back only after its file was read: saving a store
-    // that was never loaded (closing during start-up) would replace the
-    // user's file with an empty one.
-    std::unique_ptr<TAlarmList> m_alarms;
-    bool m_alarmsRead = false;
-    std::unique_ptr<TTodoList> m_todos;
-    bool m_todosRead = false;
-    std::unique_ptr<TAdrList> m_contacts;
-    bool m_contactsRead = false;
-    std::unique_ptr<PlannerSource> m_plannerSource;
-    std::unique_ptr<TPlanner> m_planner;
-    bool m_plannerRead = false;
 };
 
 } // namespace ov

@@ -65,17 +65,17 @@ private:
 
 } // namespace
 
-TfrmMain::TfrmMain(
-    std::unique_ptr<MainWindowServices> services, std::unique_ptr<TrayIcon> tray, QWidget *parent)
+TfrmMain::TfrmMain(MainWindowParts parts, QWidget *parent)
     : QMainWindow(parent)
-    , m_services(services ? std::move(services) : std::make_unique<MainWindowServices>())
+    , m_services(parts.services ? std::move(parts.services) : std::make_unique<MainWindowServices>())
+    , m_stores(parts.stores ? std::move(parts.stores) : std::make_unique<OrganiserStores>())
     , m_host(std::make_unique<FrameHost>(*this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(applicationTitle());
     resize(700, 570);
 
-    m_tray = tray ? tray.release() : new SystemTrayIcon;
+    m_tray = parts.tray ? parts.tray.release() : new SystemTrayIcon;
     m_tray->setParent(this);
     m_tray->setToolTip(QStringLiteral("Ostravelina"));
     connect(m_tray, &TrayIcon::activated, this, [this] {
@@ -282,7 +282,7 @@ void TfrmMain::SwitchModule(Module module)
     // Switching from the calendar's table view keeps old appointments: the
     // table is where the user looks at them.
     if (module == Module::Calendar && !m_calendar->showsTableView())
-        m_services->purgeOldAppointments(Settings().deleteTasksAfterDays);
+        m_stores->purgeOldAppointments(Settings().deleteTasksAfterDays);
 
     setUpdatesEnabled(false);
     m_module = module;

@@ -3,6 +3,7 @@
 #include "core/DailyHousekeeping.h"
 #include "core/DataFolders.h"
 #include "core/StartupOptions.h"
+#include "organiser/stores/OrganiserStores.h"
 #include "ui/module/MainModule.h"
 #include "ui/module/ModuleHost.h"
 #include "ui/shell/MainWindowServices.h"
@@ -52,8 +53,16 @@ struct MainWindowContext
     bool startedMinimized = false;
 };
 
-// The main window: a frame that owns the organiser stores (through the
-// services object) and the four module widgets, switches between the
+// What the main window is built from; a part left empty is the real one.
+struct MainWindowParts
+{
+    std::unique_ptr<MainWindowServices> services;
+    std::unique_ptr<OrganiserStores> stores;
+    std::unique_ptr<TrayIcon> tray;
+};
+
+// The main window: a frame that owns the organiser stores and the four
+// module widgets, switches between the
 // modules and runs the program's life cycle: the creation steps, the first
 // show, the second start-up phase, saving and closing.
 class TfrmMain : public QMainWindow
@@ -62,9 +71,7 @@ class TfrmMain : public QMainWindow
     Q_DISABLE_COPY_MOVE(TfrmMain)
 
 public:
-    // Null arguments give the real subsystems and the desktop's tray.
-    explicit TfrmMain(std::unique_ptr<MainWindowServices> services = {}, std::unique_ptr<TrayIcon> tray = {},
-        QWidget *parent = nullptr);
+    explicit TfrmMain(MainWindowParts parts = {}, QWidget *parent = nullptr);
     // Frees the tabs, then the stores.
     ~TfrmMain() override;
 
@@ -142,6 +149,7 @@ public:
     QDateTime runStartTime() const { return m_runStart; }
 
     MainWindowServices &services() const { return *m_services; }
+    OrganiserStores &stores() const { return *m_stores; }
     TrayIcon &trayIcon() const { return *m_tray; }
     NxOutlookBar *navigationBar() const { return m_navBar; }
     // The dock at the top that holds the toolbars; shown only in Notes.
@@ -231,6 +239,7 @@ private:
     DailyHousekeeping::Folders housekeepingFolders() const;
 
     std::unique_ptr<MainWindowServices> m_services;
+    std::unique_ptr<OrganiserStores> m_stores;
     // What the modules see of the frame.
     std::unique_ptr<ModuleHost> m_host;
     TrayIcon *m_tray = nullptr;

@@ -65,7 +65,7 @@ bool TfrmMain::Create(const MainWindowContext &context)
                                                               : context.programDataFolder;
 
     // 3. The organiser stores: alarms, to-do, contacts, calendar.
-    m_services->createStores();
+    m_stores->create();
 
     // 4. The help file follows the language (ApplyMainWindowTexts).
     // 5. Data folders.
@@ -243,12 +243,12 @@ void TfrmMain::firstShow()
         // 3. Grid column layouts.
         m_services->loadGridColumns();
         // 4. The stores: to-do, contacts, alarms, calendar.
-        if (m_services->loadTodoStore())
+        if (m_stores->load(OrganiserStore::Todo))
             m_services->fillTodoViews();
-        if (m_services->loadContactStore())
+        if (m_stores->load(OrganiserStore::Contacts))
             m_services->fillContactList();
-        m_services->loadAlarmStore();
-        m_services->loadCalendarStore();
+        m_stores->load(OrganiserStore::Alarms);
+        m_stores->load(OrganiserStore::Calendar);
         m_services->selectTodayInCalendar();
     } catch (const std::exception &e) {
         // 5. An error here leaves the stores unusable: report and end.
@@ -329,10 +329,7 @@ void TfrmMain::SaveAllNotes(bool closeEncrypted, bool closeMarkedLocations)
     }
     m_services->refreshTabDisplay();
     m_services->endTodoGridEdit();
-    m_services->saveTodoStore();
-    m_services->saveContactStore();
-    m_services->saveCalendarStore();
-    m_services->saveAlarmStore();
+    m_stores->save();
     m_services->saveFolderIndex();
     m_services->saveGridColumns();
 }
@@ -392,8 +389,8 @@ void TfrmMain::runClosingSequence()
         //    drive needs drive letters; this platform has none.)
         BusyCursorGuard busy(1);
         // 3. Old to-dos and appointments.
-        m_services->purgeFinishedTodos(s.deleteTodosAfterDays);
-        m_services->purgeOldAppointments(s.deleteTasksAfterDays);
+        m_stores->purgeFinishedTodos(s.deleteTodosAfterDays);
+        m_stores->purgeOldAppointments(s.deleteTasksAfterDays);
         // 4. Daily housekeeping, forced.
         RunDailyHousekeeping(true);
         // 5. Save everything; encrypted notes are closed.
@@ -428,7 +425,7 @@ TfrmMain::~TfrmMain()
 {
     // Tabs last to first (each note deletes its lock file), then the stores.
     m_services->freeTabs();
-    m_services->destroyStores();
+    m_stores->free();
     m_textsHook.reset();
 }
 

@@ -6,6 +6,7 @@
 #include "core/FatalExit.h"
 #include "core/Settings.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/notes/NotesModule.h"
 #include "ui/shell/MainWindowServices.h"
 #include "ui/shell/TfrmMain.h"
 #include "ui/shell/TrayIcon.h"

@@ -2,14 +2,10 @@
 
 #include "core/MessageBox.h"
 #include "core/Settings.h"
-#include "notes/FolderIndex.h"
 #include "notes/NoteLocations.h"
-#include "notes/NoteTabRules.h"
-#include "notes/NoteTree.h"
 #include "notes/TabFile.h"
 #include "ui/notes/NoteTabs.h"
-#include "ui/notes/NoteTreeView.h"
-#include "ui/notes/TabGroupsPanel.h"
+#include "ui/notes/NotesModule.h"
 #include "utilities/spelling/SpellChecker.h"
 
 namespace ov {
@@ -54,71 +50,55 @@ void MainWindowServices::startClockTimer()
 { }
 
 // Notes: locations, folder index, note tree, tabs and tab groups, clips.
+NoteTabs *MainWindowServices::tabs() const
+{
+    return m_notes ? m_notes->noteTabs() : nullptr;
+}
 void MainWindowServices::createFirstTab()
 {
-    if (m_noteTabs)
-        m_noteTabs->createFirstTab();
+    if (NoteTabs *t = tabs())
+        t->createFirstTab();
 }
 void MainWindowServices::fillNoteTree(const QString &notesFolder)
 {
-    if (m_treeModel)
-        FillNoteTree(*m_treeModel, notesFolder, NoteTreeFillOptionsFromSettings());
-}
-void MainWindowServices::selectFirstExistingNote()
-{
-    if (m_treeModel && m_treeView)
-        m_treeView->selectEntry(FirstExistingNote(*m_treeModel));
+    if (m_notes)
+        m_notes->fillNoteTree(notesFolder);
 }
 void MainWindowServices::applyListFonts()
 { }
 void MainWindowServices::applyNoteColours()
 {
-    if (m_noteTabs)
-        m_noteTabs->applyAppearance();
+    if (NoteTabs *t = tabs())
+        t->applyAppearance();
 }
 bool MainWindowServices::reopenTabFile()
 {
-    return m_noteTabs && m_noteTabs->readTabFile(TabFilePath(), false);
+    NoteTabs *t = tabs();
+    return t && t->readTabFile(TabFilePath(), false);
 }
 void MainWindowServices::writeTabFile()
 {
-    if (m_noteTabs)
-        m_noteTabs->writeTabFile(TabFilePath());
+    if (NoteTabs *t = tabs())
+        t->writeTabFile(TabFilePath());
 }
 bool MainWindowServices::isNoteOpen(const QString &path)
 {
-    return m_noteTabs && m_noteTabs->indexOfFile(path) >= 0;
+    NoteTabs *t = tabs();
+    return t && t->indexOfFile(path) >= 0;
 }
 bool MainWindowServices::openNoteFile(const QString &path, bool inNewTab)
 {
-    if (!m_noteTabs || !m_noteTabs->openNote(path, inNewTab))
-        return false;
-    selectEntryOfPath(path);
-    return true;
-}
-bool MainWindowServices::selectEntryOfPath(const QString &path)
-{
-    if (!m_treeModel || !m_treeView)
-        return false;
-    const QModelIndex entry = EntryOfPath(*m_treeModel, path);
-    if (!entry.isValid())
-        return false;
-    m_treeView->selectEntry(entry);
-    return true;
+    return m_notes && m_notes->openNoteFile(path, inNewTab);
 }
 void MainWindowServices::openFirstNote()
 {
-    if (!m_treeModel || !m_treeView)
-        return;
-    selectFirstExistingNote();
-    const QModelIndex first = m_treeView->selectedEntry();
-    if (first.isValid())
-        openNoteFile(FilePathOf(*m_treeModel, first), false);
+    if (m_notes)
+        m_notes->openFirstNote();
 }
 void MainWindowServices::focusEditor()
 {
-    if (m_noteTabs)
-        m_noteTabs->focusEditor();
+    if (m_notes)
+        m_notes->focusEditor();
 }
 QStringList MainWindowServices::markedLocationFolders()
 {
@@ -126,37 +106,38 @@ QStringList MainWindowServices::markedLocationFolders()
 }
 bool MainWindowServices::saveAndCloseNotes(bool closeEncrypted, const QStringList &closeFolders)
 {
-    return m_noteTabs && m_noteTabs->saveAll(closeEncrypted, closeFolders);
+    NoteTabs *t = tabs();
+    return t && t->saveAll(closeEncrypted, closeFolders);
 }
 void MainWindowServices::refreshTabDisplay()
 {
-    if (m_noteTabs)
-        m_noteTabs->updateTabWidths();
+    if (NoteTabs *t = tabs())
+        t->updateTabWidths();
 }
 void MainWindowServices::saveFolderIndex()
 {
-    if (m_treeModel)
-        SaveFolderIndex(*m_treeModel, FolderIndexOptionsFromSettings());
+    if (m_notes)
+        m_notes->saveFolderIndex();
 }
 void MainWindowServices::closeAllTabs()
 {
-    if (m_noteTabs)
-        m_noteTabs->closeAllTabs();
+    if (NoteTabs *t = tabs())
+        t->closeAllTabs();
 }
 void MainWindowServices::closeActiveNote()
 {
-    if (m_noteTabs)
-        m_noteTabs->closeActiveNote();
+    if (NoteTabs *t = tabs())
+        t->closeActiveNote();
 }
 void MainWindowServices::freeTabs()
 {
-    if (m_noteTabs)
-        m_noteTabs->freeTabs();
+    if (NoteTabs *t = tabs())
+        t->freeTabs();
 }
 void MainWindowServices::fillTabGroups()
 {
-    if (m_tabGroups)
-        m_tabGroups->refresh();
+    if (m_notes)
+        m_notes->fillTabGroups();
 }
 void MainWindowServices::fillClips()
 { }

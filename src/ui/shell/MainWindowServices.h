@@ -8,9 +8,7 @@
 namespace ov {
 
 class NoteTabs;
-class NoteTreeModel;
-class NoteTreeView;
-class TabGroupsPanel;
+class NotesModule;
 
 // What the main window's life cycle asks of the subsystems it hosts: the
 // organiser views, the notes (locations, tree, tabs), and
@@ -53,20 +51,9 @@ public:
     virtual void startClockTimer();
 
     // --- notes --------------------------------------------------------------
-    // The page control of the open notes, once the notes page is built.
-    void attachNoteTabs(NoteTabs *tabs) { m_noteTabs = tabs; }
-    NoteTabs *noteTabs() const { return m_noteTabs; }
-    // The note tree `vtNotes` and its model.
-    void attachNoteTree(NoteTreeModel *model, NoteTreeView *view)
-    {
-        m_treeModel = model;
-        m_treeView = view;
-    }
-    // The list of tab groups on the groups page.
-    void attachTabGroups(TabGroupsPanel *groups) { m_tabGroups = groups; }
-    // Selects the first note of the tree's top level whose file exists;
-    // nothing is opened.
-    void selectFirstExistingNote();
+    // The Notes module, once its pages are built; the notes calls below go
+    // to it.
+    void attachNotes(NotesModule *notes) { m_notes = notes; }
     // The first tab with an empty note.
     virtual void createFirstTab();
     // Clears the tree, closes the active tab's note and fills the tree from
@@ -82,9 +69,6 @@ public:
     virtual void writeTabFile();
     // "tabs.grp" in the config folder.
     static QString TabFilePath();
-    // Focuses and selects the tree entry of the file; false when the tree
-    // shows no such note.
-    bool selectEntryOfPath(const QString &path);
     virtual bool isNoteOpen(const QString &path);
     // Opens the note file in the active tab (a new one first when asked) and
     // selects it in the tree; true when it opened.
@@ -132,10 +116,8 @@ public:
     virtual void showHiddenProgressWindow();
 
 private:
-    NoteTabs *m_noteTabs = nullptr;
-    NoteTreeModel *m_treeModel = nullptr;
-    NoteTreeView *m_treeView = nullptr;
-    TabGroupsPanel *m_tabGroups = nullptr;
+    NoteTabs *tabs() const;
+    NotesModule *m_notes = nullptr;
 };
 
 } // namespace ov

@@ -12,7 +12,6 @@
 
 #include <QDateTime>
 #include <QMainWindow>
-#include <QModelIndex>
 #include <QStringList>
 #include <memory>
 
@@ -29,16 +28,6 @@ namespace ov {
 class CalendarModule;
 class ContactsModule;
 class MainMenus;
-class NoteFileCommands;
-class NoteTabMenu;
-class NoteTabs;
-class NoteTreeMenu;
-class TabGroupsPanel;
-class NoteEditorMenu;
-class TextNoteCommands;
-class EditDialogCommands;
-class NoteTreeModel;
-class NoteTreeView;
 class NotesModule;
 class NxOutlookBar;
 class TodoModule;
@@ -108,22 +97,9 @@ public:
     // pixels per inch to the new one and the icon sets follow.
     void ChangeDpi(int newDpi);
     int pixelsPerInch() const { return m_pixelsPerInch; }
-    // Note locations: the 1-based position among the non-blank lines of
-    // "velinpad.paths"; from the main menu the Notes module comes first.
-    void SwitchToLocation(int index, bool fromMainMenu);
-    void SwitchToDefaultLocation(bool fromMainMenu);
-    void ShowLocationsDialog();
-    void CloseWithoutSaving();
-    // The active text note becomes an encrypted note and back
-    // (TfrmMainEncryption.cpp).
-    void EncryptNote();
-    // F12, Ctrl+F12, Ctrl+Shift+F12: the favourite note 1, 2 or 3.
-    void SelectFavouriteNote(int number);
-    void DecryptNote();
     Module currentModule() const { return m_module; }
     void SetNavigationBarVisible(bool visible);
     bool isNavigationBarVisible() const;
-    void ShowNoteTreePage();
     // F8 and the close box with "MinimizeOnClose": hide in the tray when the
     // desktop has one.
     void HideInTray();
@@ -155,16 +131,7 @@ public:
     // The dock at the top that holds the toolbars; shown only in Notes.
     QWidget *toolbarDock() const { return m_toolbarDock; }
     NotesModule *notesModule() const { return m_notes; }
-    NoteTabs *noteTabs() const { return m_noteTabs; }
-    NoteTreeView *noteTree() const { return m_noteTree; }
-    NoteTreeModel *noteTreeModel() const { return m_noteTreeModel; }
     MainMenus *menus() const { return m_menus.get(); }
-    // The right-click menu of text notes.
-    NoteEditorMenu *editorMenu() const { return m_editorMenu; }
-    // The note file commands and the note tree's right-click menu
-    // (TfrmMainFileOps.cpp).
-    NoteFileCommands *fileCommands() const { return m_fileCommands; }
-    NoteTreeMenu *noteTreeMenu() const { return m_noteTreeMenu; }
     platform::GlobalHotKey *hotKey() const { return m_hotKey; }
     QSplitter *splitter() const { return m_splitter; }
 
@@ -184,41 +151,9 @@ private:
     void buildFrame();
     void wireCommands();
     void updateModuleMenus();
-    // The commands that act on the current note (TfrmMainNotes.cpp).
-    void wireNoteCommands();
-    void wireLocationCommands();
-    void wireNoteTree();
-    void wireFileCommands();
-    QModelIndex encryptionTarget(int entryType) const;
-    void changeNoteEncryption(const QModelIndex &entry, const QString &password, int newType);
-    // F5 in the Notes module: the tree filled again from the disk.
-    void RefreshNoteTree();
-    // The text notes' own commands (TfrmMainTextCommands.cpp).
-    void wireTextNoteCommands();
-    // The tab commands, the tab row's menu and the tab groups
-    // (TfrmMainTabs.cpp).
-    void wireTabCommands();
-    void updateTabCommands();
-    void runNewTabCommand();
-    void selectActiveNoteInFolderPane();
-    void followActiveNote();
-    void updateTextNoteCommands();
-    // Paste special, pictures, files and the editor's right-click menu
-    // (TfrmMainPaste.cpp).
-    void wirePasteCommands();
-    void updatePasteCommands();
-    void PasteSpecial();
-    void InsertImage();
-    void InsertFileContents();
-    // The editing dialogs and table commands (TfrmMainEditDialogs.cpp).
-    void wireEditDialogCommands();
-    void updateEditDialogCommands();
-    // Fills the note tree from the current notes folder and updates the
-    // location panel.
-    void refillNoteTree();
-    void updateLocationPanel();
-    void updateNoteCommands();
-    void showNotesByDate();
+    // The new-tab and tab keys go to the shown module.
+    void wireRoutedCommands();
+    void updateRoutedCommands();
     void runLanguageDialog();
     void applyTexts();
     void applyWindowGeometry();
@@ -253,16 +188,6 @@ private:
     QStackedWidget *m_leftBook = nullptr;
     QStackedWidget *m_rightBook = nullptr;
     NotesModule *m_notes = nullptr;
-    NoteTabs *m_noteTabs = nullptr;
-    TextNoteCommands *m_textCommands = nullptr;
-    NoteTabMenu *m_tabMenu = nullptr;
-    TabGroupsPanel *m_tabGroups = nullptr;
-    NoteEditorMenu *m_editorMenu = nullptr;
-    EditDialogCommands *m_editDialogs = nullptr;
-    NoteTreeModel *m_noteTreeModel = nullptr;
-    NoteTreeView *m_noteTree = nullptr;
-    NoteFileCommands *m_fileCommands = nullptr;
-    NoteTreeMenu *m_noteTreeMenu = nullptr;
     int m_pixelsPerInch = 96;
     QMetaObject::Connection m_screenDpiConnection;
     TodoModule *m_todo = nullptr;

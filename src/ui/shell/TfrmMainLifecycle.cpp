@@ -9,15 +9,19 @@
 #include "core/FileOps.h"
 #include "core/MessageBox.h"
 #include "core/Profiling.h"
+#include "core/ProgramData.h"
 #include "core/Settings.h"
 #include "platform/GlobalHotKey.h"
-#include "ui/widgets/LanguageUi.h"
+#include "ui/calendar/CalendarModule.h"
 #include "ui/commands/MainMenus.h"
+#include "ui/contacts/ContactsModule.h"
+#include "ui/notes/NotesModule.h"
 #include "ui/shell/MainWindowServices.h"
 #include "ui/shell/NxOutlookBar.h"
 #include "ui/shell/TfrmMain.h"
 #include "ui/shell/TrayIcon.h"
-#include "core/ProgramData.h"
+#include "ui/todo/TodoModule.h"
+#include "ui/widgets/LanguageUi.h"
 #include "utilities/translation/Translation.h"
 
 #include <QDir>
@@ -122,7 +126,8 @@ bool TfrmMain::Create(const MainWindowContext &context)
     // 18. The notes folder of the command line, then the note tree.
     if (!m_options.notesFolder.isEmpty() && QFileInfo(m_options.notesFolder).isDir())
         s.notesFolder = m_options.notesFolder;
-    refillNoteTree();
+    m_services->fillNoteTree(s.notesFolder);
+    m_notes->updateLocationPanel();
 
     // 19. Colours.
     m_services->applyNoteColours();
@@ -313,6 +318,8 @@ void TfrmMain::deferredStartup()
     // 7. The clock timer; 8. start-up is complete.
     m_services->startClockTimer();
     m_startupComplete = true;
+    for (MainModule *module : std::initializer_list<MainModule *> { m_notes, m_todo, m_calendar, m_contacts })
+        module->startupCompleted();
     emit startupCompleted();
 }
 
@@ -426,6 +433,15 @@ TfrmMain::~TfrmMain()
     // Tabs last to first (each note deletes its lock file), then the stores.
     m_services->freeTabs();
     m_stores->free();
+    // The modules go before the window's widgets: nothing a widget does
+    // while it is torn down reaches a module.
+    m_services->attachNotes(nullptr);
+    for (MainModule *module : std::initializer_list<MainModule *> { m_notes, m_todo, m_calendar, m_contacts })
+        delete module;
+    m_notes = nullptr;
+    m_todo = nullptr;
+    m_calendar = nullptr;
+    m_contacts = nullptr;
     m_textsHook.reset();
 }
 

@@ -7,10 +7,11 @@
 #include "notes/NoteTree.h"
 #include "notes/NoteTreeModel.h"
 #include "ui/commands/MainMenus.h"
+#include "ui/module/ModuleHost.h"
 #include "ui/notes/NoteTabs.h"
 #include "ui/notes/NoteTreeView.h"
+#include "ui/notes/NotesModule.h"
 #include "ui/notes/TMyNote.h"
-#include "ui/shell/TfrmMain.h"
 
 #include <QFileInfo>
 
@@ -28,9 +29,9 @@ QString withExtension(const QString &path, const QString &extension)
 
 // The active text note's entry of the given type, selected in the tree;
 // invalid when the command does not apply.
-QModelIndex TfrmMain::encryptionTarget(int entryType) const
+QModelIndex NotesModule::encryptionTarget(int entryType) const
 {
-    if (m_module != Module::Notes)
+    if (!inNotes())
         return {};
     TMyNote *note = m_noteTabs->activeNote();
     if (!note || note->fileName().isEmpty() || note->inClips() || note->kind() != nkText)
@@ -46,7 +47,7 @@ QModelIndex TfrmMain::encryptionTarget(int entryType) const
 // Saves the note under its new kind and path, then replaces the tree entry
 // and removes the old file with its generations. The old file stays when
 // the new one could not be written.
-void TfrmMain::changeNoteEncryption(const QModelIndex &entry, const QString &password, int newType)
+void NotesModule::changeNoteEncryption(const QModelIndex &entry, const QString &password, int newType)
 {
     TMyNote *note = m_noteTabs->activeNote();
     const QString oldPath = note->fileName();
@@ -75,24 +76,24 @@ void TfrmMain::changeNoteEncryption(const QModelIndex &entry, const QString &pas
     RotateBackups(newPath, Settings().tweaks.bakFiles);
 }
 
-void TfrmMain::EncryptNote()
+void NotesModule::EncryptNote()
 {
     const QModelIndex entry = encryptionTarget(etText);
     if (!entry.isValid())
         return;
-    const std::optional<QString> password = TMyNote::askPassword(this, true);
+    const std::optional<QString> password = TMyNote::askPassword(m_host.dialogParent(), true);
     if (!password || password->isEmpty())
         return;
     changeNoteEncryption(entry, *password, etEncrypted);
 }
 
-void TfrmMain::DecryptNote()
+void NotesModule::DecryptNote()
 {
     const QModelIndex entry = encryptionTarget(etEncrypted);
     if (!entry.isValid())
         return;
     TMyNote *note = m_noteTabs->activeNote();
-    const std::optional<QString> typed = TMyNote::askPassword(this, false);
+    const std::optional<QString> typed = TMyNote::askPassword(m_host.dialogParent(), false);
     if (!typed || !note->passwordMatches(*typed))
         return;
     changeNoteEncryption(entry, *typed, etText);

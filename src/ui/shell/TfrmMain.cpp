@@ -151,7 +151,7 @@ void TfrmMain::buildFrame()
     m_todo = new TodoModule(this);
     m_calendar = new CalendarModule(this);
     m_contacts = new ContactsModule(this);
-    for (MainModule *m : std::initializer_list<MainModule *> { m_notes, m_todo, m_calendar, m_contacts })
+    for (MainModule *m : modules())
         m->buildPages(leftPage(m->module()), rightPage(m->module()));
     m_services->attachNotes(m_notes);
 
@@ -190,8 +190,7 @@ void TfrmMain::wireCommands()
     });
     m_tray->setContextMenu(m.trayMenu());
     wireRoutedCommands();
-    for (MainModule *module :
-        std::initializer_list<MainModule *> { m_notes, m_todo, m_calendar, m_contacts }) {
+    for (MainModule *module : modules()) {
         connect(module, &MainModule::commandsChanged, this, &TfrmMain::updateRoutedCommands);
         module->wireCommands();
     }
@@ -223,7 +222,7 @@ void TfrmMain::updateModuleMenus()
         if (QMenu *menu = m_menus->menu(name))
             menu->menuAction()->setEnabled(notes);
     }
-    for (MainModule *module : std::initializer_list<MainModule *> { m_notes, m_todo, m_calendar, m_contacts })
+    for (MainModule *module : modules())
         module->updateCommands();
     updateRoutedCommands();
 }
@@ -241,7 +240,7 @@ void TfrmMain::applyTexts()
     m_navBar->setItemText(int(Module::Todo), GetText(2405));
     m_navBar->setItemText(int(Module::Calendar), GetText(2406));
     m_navBar->setItemText(int(Module::Contacts), GetText(2407));
-    for (MainModule *m : std::initializer_list<MainModule *> { m_notes, m_todo, m_calendar, m_contacts })
+    for (MainModule *m : modules())
         m->applyTexts();
 }
 
@@ -253,6 +252,11 @@ QWidget *TfrmMain::leftPage(Module module) const
 QWidget *TfrmMain::rightPage(Module module) const
 {
     return m_rightBook->widget(int(module));
+}
+
+std::array<MainModule *, 4> TfrmMain::modules() const
+{
+    return { m_notes, m_todo, m_calendar, m_contacts };
 }
 
 MainModule *TfrmMain::moduleObject(Module module) const
@@ -425,8 +429,7 @@ bool TfrmMain::confirmCloseWithUnsavedNotes()
 {
     if (!m_created || !m_startupComplete || m_shutdownRequested)
         return true;
-    for (MainModule *module :
-        std::initializer_list<MainModule *> { m_notes, m_todo, m_calendar, m_contacts }) {
+    for (MainModule *module : modules()) {
         if (!module->confirmClose())
             return false;
     }

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QMainWindow>
 #include <QStringList>
+#include <array>
 #include <memory>
 
 class QAction;
@@ -171,6 +172,8 @@ private:
     QWidget *leftPage(Module module) const;
     QWidget *rightPage(Module module) const;
     MainModule *moduleObject(Module module) const;
+    // The four modules in the navigation bar's order.
+    std::array<MainModule *, 4> modules() const;
     DailyHousekeeping::Folders housekeepingFolders() const;
 
     std::unique_ptr<MainWindowServices> m_services;

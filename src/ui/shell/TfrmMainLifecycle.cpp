@@ -318,7 +318,7 @@ void TfrmMain::deferredStartup()
     // 7. The clock timer; 8. start-up is complete.
     m_services->startClockTimer();
     m_startupComplete = true;
-    for (MainModule *module : std::initializer_list<MainModule *> { m_notes, m_todo, m_calendar, m_contacts })
+    for (MainModule *module : modules())
         module->startupCompleted();
     emit startupCompleted();
 }
@@ -436,7 +436,7 @@ TfrmMain::~TfrmMain()
     // The modules go before the window's widgets: nothing a widget does
     // while it is torn down reaches a module.
     m_services->attachNotes(nullptr);
-    for (MainModule *module : std::initializer_list<MainModule *> { m_notes, m_todo, m_calendar, m_contacts })
+    for (MainModule *module : modules())
         delete module;
     m_notes = nullptr;
     m_todo = nullptr;

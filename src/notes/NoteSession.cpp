@@ -2,6 +2,7 @@
 
 #include "core/BusyCursor.h"
 #include "core/MessageBox.h"
+#include "core/PathIdentity.h"
 #include "core/Settings.h"
 #include "documents/notefile/NoteFile.h"
 #include "documents/rvf/Rvf.h"

@@ -6,6 +6,7 @@
 #include "core/FatalExit.h"
 #include "core/Settings.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/notes/NotesModule.h"
 #include "ui/shell/MainWindowServices.h"
 #include "ui/shell/TfrmMain.h"
 #include "ui/shell/TrayIcon.h"
@@ -29,8 +30,6 @@ public:
         : m_log(std::move(log))
     { }
 
-    bool todoLoads = true;
-    bool contactsLoad = false;
     bool reopenOpensNotes = false;
     bool notesOfMarkedFoldersClosed = false;
     bool noteAlreadyOpen = false;
@@ -38,22 +37,10 @@ public:
     // The note tabs are real: the calls reach the note tab as well.
     bool realNotes = false;
 
-    void createStores() override { add("createStores"); }
-    bool loadTodoStore() override { return add("loadTodoStore"), todoLoads; }
     void fillTodoViews() override { add("fillTodoViews"); }
-    bool loadContactStore() override { return add("loadContactStore"), contactsLoad; }
     void fillContactList() override { add("fillContactList"); }
-    bool loadAlarmStore() override { return add("loadAlarmStore"), true; }
-    bool loadCalendarStore() override { return add("loadCalendarStore"), true; }
     void selectTodayInCalendar() override { add("selectTodayInCalendar"); }
-    void purgeFinishedTodos(int days) override { add(QStringLiteral("purgeFinishedTodos %1").arg(days)); }
-    void purgeOldAppointments(int days) override { add(QStringLiteral("purgeOldAppointments %1").arg(days)); }
     void endTodoGridEdit() override { add("endTodoGridEdit"); }
-    void saveTodoStore() override { add("saveTodoStore"); }
-    void saveContactStore() override { add("saveContactStore"); }
-    void saveCalendarStore() override { add("saveCalendarStore"); }
-    void saveAlarmStore() override { add("saveAlarmStore"); }
-    void destroyStores() override { add("destroyStores"); }
     void loadGridColumns() override { add("loadGridColumns"); }
     void saveGridColumns() override { add("saveGridColumns"); }
     void startClockTimer() override { add("startClockTimer"); }
@@ -140,6 +127,47 @@ private:
     QSharedPointer<QStringList> m_log;
 };
 
+// Stores that only record: no file is read or written.
+class RecordingStores : public OrganiserStores
+{
+public:
+    explicit RecordingStores(QSharedPointer<QStringList> log)
+        : m_log(std::move(log))
+    { }
+
+    bool todoLoads = true;
+    bool contactsLoad = false;
+
+    void create() override { m_log->append(QStringLiteral("createStores")); }
+    bool load(OrganiserStore store) override
+    {
+        switch (store) {
+        case OrganiserStore::Todo:
+            return m_log->append(QStringLiteral("loadTodoStore")), todoLoads;
+        case OrganiserStore::Contacts:
+            return m_log->append(QStringLiteral("loadContactStore")), contactsLoad;
+        case OrganiserStore::Alarms:
+            return m_log->append(QStringLiteral("loadAlarmStore")), true;
+        case OrganiserStore::Calendar:
+            break;
+        }
+        return m_log->append(QStringLiteral("loadCalendarStore")), true;
+    }
+    void purgeFinishedTodos(int days) override
+    {
+        m_log->append(QStringLiteral("purgeFinishedTodos %1").arg(days));
+    }
+    void purgeOldAppointments(int days) override
+    {
+        m_log->append(QStringLiteral("purgeOldAppointments %1").arg(days));
+    }
+    void save() override { m_log->append(QStringLiteral("saveStores")); }
+    void free() override { m_log->append(QStringLiteral("destroyStores")); }
+
+private:
+    QSharedPointer<QStringList> m_log;
+};
+
 class FakeTray : public TrayIcon
 {
 public:
@@ -202,12 +230,15 @@ protected:
     // Creates the window (not yet shown). Returns Create's result.
     bool create(QStringList extraArgs = {}, bool trayAvailable = true, QString programData = {})
     {
-        auto services = std::make_unique<RecordingServices>(m_log);
-        m_services = services.get();
+        MainWindowParts parts;
+        parts.services = std::make_unique<RecordingServices>(m_log);
+        m_services = static_cast<RecordingServices *>(parts.services.get());
         configure(*m_services);
-        auto tray = std::make_unique<FakeTray>(trayAvailable);
-        m_tray = tray.get();
-        m_window = std::make_unique<TfrmMain>(std::move(services), std::move(tray));
+        parts.stores = std::make_unique<RecordingStores>(m_log);
+        m_stores = static_cast<RecordingStores *>(parts.stores.get());
+        parts.tray = std::make_unique<FakeTray>(trayAvailable);
+        m_tray = static_cast<FakeTray *>(parts.tray.get());
+        m_window = std::make_unique<TfrmMain>(std::move(parts));
         MainWindowContext context;
         context.arguments = QStringList { programFolder() + QStringLiteral("/ostravelina") } + extraArgs;
         context.folders.programFilePath = programFolder() + QStringLiteral("/ostravelina");
@@ -235,6 +266,7 @@ protected:
     FatalExitRecorder m_fatal;
     QSharedPointer<QStringList> m_log = QSharedPointer<QStringList>::create();
     RecordingServices *m_services = nullptr;
+    RecordingStores *m_stores = nullptr;
     FakeTray *m_tray = nullptr;
     std::unique_ptr<TfrmMain> m_window;
 };

@@ -20,6 +20,8 @@ public:
     void buildPages(QWidget *leftPage, QWidget *rightPage) override;
     void enter() override;
     void applyTexts() override;
+    // The tab keys step through the calendar's view pages.
+    bool cyclesPages() const override { return true; }
 
     // Whether the calendar shows its table view; switching to the calendar
     // from the table view leaves old appointments alone. No view is shown

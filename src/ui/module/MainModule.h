@@ -31,20 +31,37 @@ public:
 
     virtual Module module() const = 0;
     virtual void buildPages(QWidget *leftPage, QWidget *rightPage) = 0;
+    // Wires the module's own commands on the shared menus and toolbars,
+    // once the menus exist.
+    virtual void wireCommands() { }
+    // Enables the module's commands for the shown module and the module's
+    // state (called when a module was switched to).
+    virtual void updateCommands() { }
     // The module has just been switched to.
     virtual void enter() { }
     // Puts the interface texts in again (after a language change).
     virtual void applyTexts() { }
-    // The module's "new item" command (Ctrl+N outside the Notes module);
-    // false when the module has none.
+    // The new-item key (the new-tab key of the Notes module); false when the
+    // module has none.
     virtual bool newItem() { return false; }
-    // Next / previous page of the module's views (the tab keys outside the
-    // Notes module); false when the module has no such pages.
+    // Next / previous page of the module's views (the tab keys); false when
+    // the module has no such pages.
     virtual bool cyclePage(int step)
     {
         Q_UNUSED(step);
         return false;
     }
+    // Whether the tab keys step through pages now.
+    virtual bool cyclesPages() const { return false; }
+    // Closing the program: the module saves what it holds and may ask the
+    // user; false keeps the window open.
+    virtual bool confirmClose() { return true; }
+    // The second start-up phase has finished.
+    virtual void startupCompleted() { }
+
+signals:
+    // The module's state changed what the frame's routed commands offer.
+    void commandsChanged();
 
 protected:
     // A heading with the module's name at the top of a page.

@@ -10,12 +10,12 @@
 #include "notes/NoteTree.h"
 #include "notes/NoteTreeModel.h"
 #include "ui/commands/MainMenus.h"
+#include "ui/module/ModuleHost.h"
 #include "ui/notes/NoteTabs.h"
 #include "ui/notes/NoteTreeView.h"
 #include "ui/notes/TMyNote.h"
 #include "ui/notes/TdlgNoteProp.h"
 #include "ui/notes/TdlgRestoreBakFile.h"
-#include "ui/shell/TfrmMain.h"
 #include "utilities/translation/Translation.h"
 
 #include <QFile>
@@ -62,29 +62,34 @@ QString NewNoteFailure(int entryType)
 
 } // namespace
 
-NoteFileCommands::NoteFileCommands(TfrmMain &window)
-    : QObject(&window)
-    , m_window(window)
+NoteFileCommands::NoteFileCommands(ModuleHost &host, NoteTabs &tabs, NoteTreeModel &model, NoteTreeView &tree,
+    NoteOpener openNote, QObject *parent)
+    : QObject(parent)
+    , m_host(host)
+    , m_tabs(tabs)
+    , m_model(model)
+    , m_tree(tree)
+    , m_openNote(std::move(openNote))
 { }
 
 NoteTabs &NoteFileCommands::tabs() const
 {
-    return *m_window.noteTabs();
+    return m_tabs;
 }
 
 NoteTreeModel &NoteFileCommands::model() const
 {
-    return *m_window.noteTreeModel();
+    return m_model;
 }
 
 NoteTreeView &NoteFileCommands::tree() const
 {
-    return *m_window.noteTree();
+    return m_tree;
 }
 
 bool NoteFileCommands::inNotes() const
 {
-    return m_window.currentModule() == Module::Notes;
+    return m_host.currentModule() == Module::Notes;
 }
 
 TMyNote *NoteFileCommands::activeNote() const
@@ -106,7 +111,7 @@ bool NoteFileCommands::isActiveNote(const QString &path) const
 
 bool NoteFileCommands::openNote(const QString &path, bool newTab)
 {
-    return m_window.services().openNoteFile(path, newTab);
+    return m_openNote(path, newTab);
 }
 
 std::function<void(const QString &, std::unique_ptr<TMyLockFile>)> NoteFileCommands::adoptInto(
@@ -157,7 +162,7 @@ void NoteFileCommands::newNote(int entryType)
     if (entryType == etEncrypted || kind == nkNone || !model().hasTree())
         return;
     if (!inNotes())
-        m_window.SwitchModule(Module::Notes);
+        m_host.switchModule(Module::Notes);
     // A locked tab keeps its note; the setting wants a tab of its own for a
     // note unless the active tab is empty anyway.
     const TMyNote *current = activeNote();
@@ -169,8 +174,8 @@ void NoteFileCommands::newNote(int entryType)
     const QModelIndex target = model().entry(selected) ? QModelIndex(selected) : model().rootIndex();
     const QString folder = FolderPathOf(model(), target);
     const QString extension = NoteExtension(entryType);
-    const std::optional<NoteProperties> chosen = TdlgNoteProp::ask(
-        &m_window, GetText(NewNoteCaption(entryType)), ProposedNoteName(folder, extension), QString());
+    const std::optional<NoteProperties> chosen = TdlgNoteProp::ask(m_host.dialogParent(),
+        GetText(NewNoteCaption(entryType)), ProposedNoteName(folder, extension), QString());
     if (!chosen || chosen->name.isEmpty())
         return;
 
@@ -216,7 +221,7 @@ void NoteFileCommands::newNote(int entryType)
     tabs().updateTabOf(note);
     tabs().openFileInActiveTab(path);
     tree().selectEntry(entry);
-    m_window.FocusEditor();
+    m_host.focusEditor();
 }
 
 void NoteFileCommands::newFolder()
@@ -224,9 +229,9 @@ void NoteFileCommands::newFolder()
     if (!model().hasTree())
         return;
     if (!inNotes())
-        m_window.SwitchModule(Module::Notes);
+        m_host.switchModule(Module::Notes);
     const std::optional<NoteProperties> chosen
-        = TdlgNoteProp::ask(&m_window, GetText(2078), QString(), QString());
+        = TdlgNoteProp::ask(m_host.dialogParent(), GetText(2078), QString(), QString());
     if (!chosen || chosen->name.isEmpty())
         return;
     const QModelIndex selected = tree().selectedEntry();
@@ -279,7 +284,7 @@ std::optional<QString> NoteFileCommands::askNewName(const QModelIndex &entry, in
 {
     const RNoteData data = *model().entry(entry);
     const std::optional<NoteProperties> chosen
-        = TdlgNoteProp::ask(&m_window, GetText(caption), data.name, data.color);
+        = TdlgNoteProp::ask(m_host.dialogParent(), GetText(caption), data.name, data.color);
     if (!chosen)
         return std::nullopt;
     // The colour is the entry's at once, whatever becomes of the name.
@@ -363,7 +368,7 @@ void NoteFileCommands::renameNote(const QModelIndex &index)
     tree().selectEntry(model().renameEntry(entry, *newName));
     if (sourceKept)
         Inform(kSourceKeptMessage);
-    m_window.FocusEditor();
+    m_host.focusEditor();
 }
 
 void NoteFileCommands::renameFolder(const QModelIndex &index)
@@ -469,7 +474,7 @@ void NoteFileCommands::moveNote(const QModelIndex &sourceIndex, const QModelInde
     tree().selectEntry(model().moveEntry(source, destination));
     if (result == NoteCopyResult::SourceKept)
         Inform(kSourceKeptMessage);
-    m_window.FocusEditor();
+    m_host.focusEditor();
 }
 
 // --- deleting -----------------------------------------------------------------------
@@ -532,7 +537,7 @@ void NoteFileCommands::deleteFolder(const QModelIndex &index)
     }
     case FolderTrashResult::FileKept:
         // Some of its notes are gone, the others stay: the tree shows the disk.
-        m_window.services().fillNoteTree(Settings().notesFolder);
+        FillNoteTree(model(), Settings().notesFolder, NoteTreeFillOptionsFromSettings());
         break;
     case FolderTrashResult::NotMoved:
         break;
@@ -578,7 +583,7 @@ void NoteFileCommands::deleteNote(const QModelIndex &index)
         model().removeEntry(entry);
         if (wasActive) {
             openNote(nextPath);
-            m_window.FocusEditor();
+            m_host.focusEditor();
         }
         return;
     }
@@ -608,7 +613,7 @@ void NoteFileCommands::restoreBackup()
     const QPointer<TMyNote> guard = note;
     TdlgRestoreBakFile dialog(
         *note, generations, [this, guard](const BackupGeneration &g) { return restoreGeneration(guard, g); },
-        &m_window);
+        m_host.dialogParent());
     busy.reset();
     // The generations are not shown on once the note is closed (an
     // encrypted note when the window is minimised).
@@ -650,7 +655,7 @@ bool NoteFileCommands::restoreGeneration(TMyNote *note, const BackupGeneration &
     // Unloaded without saving: the generation replaces what is on disk.
     note->CloseNote();
     tabs().openFileInActiveTab(path);
-    m_window.FocusEditor();
+    m_host.focusEditor();
     return true;
 }
 
@@ -668,7 +673,7 @@ void NoteFileCommands::selectSibling(int step)
         return;
     tree().selectEntry(sibling);
     openNote(FilePathOf(model(), sibling));
-    m_window.FocusEditor();
+    m_host.focusEditor();
 }
 
 void NoteFileCommands::openSelectedInNewTab()
@@ -708,7 +713,7 @@ NoteTreeMenu::State NoteFileCommands::treeMenuState() const
 
 void NoteFileCommands::updateCommands()
 {
-    MainMenus &menus = *m_window.menus();
+    MainMenus &menus = m_host.mainMenus();
     const bool notes = inNotes();
     const TMyNote *note = activeNote();
     const bool loaded = note && !note->fileName().isEmpty();

@@ -16,7 +16,7 @@ class NoteTreeModel;
 class NoteTreeView;
 class TMyLockFile;
 class TMyNote;
-class TfrmMain;
+class ModuleHost;
 struct BackupGeneration;
 
 // The commands that change the note files and folders of the current note
@@ -35,7 +35,12 @@ class NoteFileCommands : public QObject
     Q_DISABLE_COPY_MOVE(NoteFileCommands)
 
 public:
-    explicit NoteFileCommands(TfrmMain &window);
+    // Opens a note file in the active tab (a new one first when asked) and
+    // selects its tree entry; true when it opened.
+    using NoteOpener = std::function<bool(const QString &path, bool inNewTab)>;
+
+    NoteFileCommands(ModuleHost &host, NoteTabs &tabs, NoteTreeModel &model, NoteTreeView &tree,
+        NoteOpener openNote, QObject *parent = nullptr);
 
     // mnuNew, pbNew, mnuRightNewNote (entry type etText); the spreadsheet
     // and diagram types once their editors exist.
@@ -98,7 +103,11 @@ private:
     void moveNote(const QModelIndex &source, const QModelIndex &destination);
     void selectSibling(int step);
 
-    TfrmMain &m_window;
+    ModuleHost &m_host;
+    NoteTabs &m_tabs;
+    NoteTreeModel &m_model;
+    NoteTreeView &m_tree;
+    NoteOpener m_openNote;
 };
 
 } // namespace ov

@@ -1,8 +1,23 @@
 #include "ui/notes/NotesModule.h"
 
+#include "core/MessageBox.h"
+#include "core/Settings.h"
+#include "notes/FolderIndex.h"
+#include "notes/NoteTabRules.h"
+#include "notes/NoteTree.h"
+#include "notes/NoteTreeModel.h"
+#include "ui/commands/MainMenus.h"
+#include "ui/module/ModuleHost.h"
+#include "ui/notes/NoteFileCommands.h"
 #include "ui/notes/NoteLocationPanel.h"
+#include "ui/notes/NoteTabs.h"
+#include "ui/notes/NoteTreeMenu.h"
+#include "ui/notes/NoteTreeView.h"
+#include "ui/notes/TabGroupsPanel.h"
+#include "ui/notes/TdlgLastModifiedNotes.h"
 #include "utilities/translation/Translation.h"
 
+#include <QDir>
 #include <QStyle>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -32,11 +47,17 @@ QVBoxLayout *pageLayout(QWidget *page)
 
 } // namespace
 
-NotesModule::NotesModule(QObject *parent)
+NotesModule::NotesModule(ModuleHost &host, QObject *parent)
     : MainModule(parent)
+    , m_host(host)
 { }
 
 NotesModule::~NotesModule() = default;
+
+bool NotesModule::inNotes() const
+{
+    return m_host.currentModule() == Module::Notes;
+}
 
 void NotesModule::buildPages(QWidget *leftPage, QWidget *rightPage)
 {
@@ -64,7 +85,39 @@ void NotesModule::buildPages(QWidget *leftPage, QWidget *rightPage)
     m_tabsPage = new QWidget(rightPage);
     m_tabsPage->setObjectName(QStringLiteral("PanelNoteTabs"));
     pageLayout(rightPage)->addWidget(m_tabsPage);
+
+    m_noteTabs = new NoteTabs(m_tabsPage, this);
+    m_noteTreeModel = new NoteTreeModel(this);
+    m_noteTree = new NoteTreeView(m_treePage);
+    m_noteTree->setModel(m_noteTreeModel);
+    pageLayout(m_treePage)->addWidget(m_noteTree);
     applyTexts();
+}
+
+void NotesModule::wireCommands()
+{
+    MainMenus &m = m_host.mainMenus();
+    m.wire(u"ActionSelectFolderPanel", this, [this] {
+        if (inNotes())
+            showNoteTreePage();
+    });
+    m.wire(u"mnuNotesByDate", this, [this] { showNotesByDate(); });
+    wireNoteCommands();
+    wireFileCommands();
+}
+
+void NotesModule::updateCommands()
+{
+    updateNoteCommands();
+    if (m_fileCommands) {
+        m_fileCommands->updateCommands();
+        m_noteTreeMenu->applyState(m_fileCommands->treeMenuState());
+    }
+}
+
+void NotesModule::enter()
+{
+    m_host.focusEditor();
 }
 
 void NotesModule::applyTexts()
@@ -81,6 +134,91 @@ void NotesModule::showNoteTreePage()
 {
     if (m_pages)
         m_pages->setCurrentWidget(m_treePage);
+}
+
+bool NotesModule::confirmClose()
+{
+    m_noteTabs->saveAll();
+    const QStringList unsaved = m_noteTabs->unsavedNotes();
+    if (unsaved.isEmpty())
+        return true;
+    // Each failed save has said why already; this is the last chance to
+    // keep the text (copy it elsewhere, free the disk, fix the rights).
+    QString text = GetText(2790);
+    for (const QString &path : unsaved)
+        text += QLatin1Char('\n') + QDir::toNativeSeparators(path);
+    text += QStringLiteral("\n\n") + GetText(2791);
+    return ShowMessage(MessageKind::QuestionYesNo, text) == MessageResult::Yes;
+}
+
+void NotesModule::startupCompleted()
+{
+    m_noteTabs->setStartupCompleted(true);
+}
+
+void NotesModule::showNotesByDate()
+{
+    TdlgLastModifiedNotes dialog(Settings().notesFolder, m_host.dialogParent());
+    connect(&dialog, &TdlgLastModifiedNotes::notesChosen, this, [this](const QStringList &paths) {
+        m_host.switchModule(Module::Notes);
+        for (const QString &path : paths)
+            openNoteFile(path, true);
+        m_host.focusEditor();
+    });
+    dialog.exec();
+}
+
+// --- what the frame's life cycle asks ------------------------------------------
+
+bool NotesModule::openNoteFile(const QString &path, bool inNewTab)
+{
+    if (!m_noteTabs->openNote(path, inNewTab))
+        return false;
+    selectEntryOfPath(path);
+    return true;
+}
+
+bool NotesModule::selectEntryOfPath(const QString &path)
+{
+    const QModelIndex entry = EntryOfPath(*m_noteTreeModel, path);
+    if (!entry.isValid())
+        return false;
+    m_noteTree->selectEntry(entry);
+    return true;
+}
+
+void NotesModule::selectFirstExistingNote()
+{
+    m_noteTree->selectEntry(FirstExistingNote(*m_noteTreeModel));
+}
+
+void NotesModule::openFirstNote()
+{
+    selectFirstExistingNote();
+    const QModelIndex first = m_noteTree->selectedEntry();
+    if (first.isValid())
+        openNoteFile(FilePathOf(*m_noteTreeModel, first), false);
+}
+
+void NotesModule::fillNoteTree(const QString &notesFolder)
+{
+    FillNoteTree(*m_noteTreeModel, notesFolder, NoteTreeFillOptionsFromSettings());
+}
+
+void NotesModule::saveFolderIndex()
+{
+    SaveFolderIndex(*m_noteTreeModel, FolderIndexOptionsFromSettings());
+}
+
+void NotesModule::fillTabGroups()
+{
+    if (m_tabGroups)
+        m_tabGroups->refresh();
+}
+
+void NotesModule::focusEditor()
+{
+    m_noteTabs->focusEditor();
 }
 
 } // namespace ov

@@ -2,35 +2,104 @@
 
 #include "ui/module/MainModule.h"
 
+#include <QModelIndex>
+
 class QTabWidget;
 
 namespace ov {
+
+class EditDialogCommands;
+class ModuleHost;
+class NoteEditorMenu;
+class NoteFileCommands;
 class NoteLocationPanel;
-}
+class NoteTabMenu;
+class NoteTabs;
+class NoteTreeMenu;
+class NoteTreeModel;
+class NoteTreeView;
+class TabGroupsPanel;
+class TextNoteCommands;
 
-namespace ov {
-
-// The Notes module's pages. The left page holds the page control
-// `OvPageControlLeft` with the note tree (`TabSheetNotes`), the global
-// search (`TabSheetSearch`), the tab groups (`TabSheetGroups`) and the clips
-// (`TabSheetClips`); the right page holds the open notes' tabs. The tree,
-// search, groups, clips and tabs fill these pages when they are built.
+// The Notes module: the note tree, the open notes' tabs and every command
+// that acts on notes (text commands, paste, editing dialogs, encryption,
+// file commands, tabs and tab groups, note locations, favourites).
+//
+// Its left page holds the page control `OvPageControlLeft` with the note
+// tree (`TabSheetNotes`), the global search (`TabSheetSearch`), the tab
+// groups (`TabSheetGroups`) and the clips (`TabSheetClips`); its right page
+// holds the open notes' tabs. Its commands act only while the module is
+// shown, except those that switch to it first.
+//
+// The parts are split over NotesModule*.cpp: Commands (note commands,
+// locations, tree, favourites), Tabs, TextCommands, Paste, EditDialogs,
+// Encryption and FileOps.
 class NotesModule : public MainModule
 {
     Q_OBJECT
     Q_DISABLE_COPY_MOVE(NotesModule)
 
 public:
-    explicit NotesModule(QObject *parent = nullptr);
+    NotesModule(ModuleHost &host, QObject *parent = nullptr);
     ~NotesModule() override;
 
     Module module() const override { return Module::Notes; }
     void buildPages(QWidget *leftPage, QWidget *rightPage) override;
+    void wireCommands() override;
+    void updateCommands() override;
+    void enter() override;
     void applyTexts() override;
+    // The new-tab key: a new tab with the empty placeholder.
+    bool newItem() override;
+    bool cyclePage(int step) override;
+    bool cyclesPages() const override;
+    bool confirmClose() override;
+    void startupCompleted() override;
 
+    // --- what the frame's life cycle asks of the notes ------------------------
+    // Opens the note file in the active tab (a new one first when asked) and
+    // selects it in the tree; true when it opened.
+    bool openNoteFile(const QString &path, bool inNewTab);
+    // Focuses and selects the tree entry of the file; false when the tree
+    // shows no such note.
+    bool selectEntryOfPath(const QString &path);
+    // Selects the first note of the tree's top level whose file exists;
+    // nothing is opened.
+    void selectFirstExistingNote();
+    // Opens the first note of the tree whose file exists.
+    void openFirstNote();
+    // Fills the tree from the notes folder of the settings and shows the
+    // location in the location panel.
+    void refillNoteTree();
+    // Clears the tree and fills it from `notesFolder`.
+    void fillNoteTree(const QString &notesFolder);
+    // The location panel shows the current notes folder.
+    void updateLocationPanel();
+    // The folder index of the current note location.
+    void saveFolderIndex();
+    void fillTabGroups();
+    void focusEditor();
+
+    // --- commands --------------------------------------------------------------
     // Shows the note-tree page of the left pane.
     void showNoteTreePage();
+    // Unloads the active note without saving, asking first when it has
+    // unsaved changes; the tab stays, empty.
+    void CloseWithoutSaving();
+    // Note locations: the 1-based position among the non-blank lines of
+    // "velinpad.paths"; from the main menu the Notes module comes first.
+    void SwitchToLocation(int index, bool fromMainMenu);
+    void SwitchToDefaultLocation(bool fromMainMenu);
+    void ShowLocationsDialog();
+    // The active text note becomes an encrypted note and back.
+    void EncryptNote();
+    void DecryptNote();
+    // F12, Ctrl+F12, Ctrl+Shift+F12: the favourite note 1, 2 or 3.
+    void SelectFavouriteNote(int number);
+    // F5 in the Notes module: the tree filled again from the disk.
+    void RefreshNoteTree();
 
+    // --- parts -----------------------------------------------------------------
     QTabWidget *leftPageControl() const { return m_pages; }
     QWidget *treePage() const { return m_treePage; }
     QWidget *searchPage() const { return m_searchPage; }
@@ -39,8 +108,46 @@ public:
     QWidget *tabsPage() const { return m_tabsPage; }
     // `PanelNoteLocation` at the top of the tree page.
     NoteLocationPanel *locationPanel() const { return m_locationPanel; }
+    NoteTabs *noteTabs() const { return m_noteTabs; }
+    NoteTreeView *noteTree() const { return m_noteTree; }
+    NoteTreeModel *noteTreeModel() const { return m_noteTreeModel; }
+    // The right-click menu of text notes.
+    NoteEditorMenu *editorMenu() const { return m_editorMenu; }
+    NoteFileCommands *fileCommands() const { return m_fileCommands; }
+    NoteTreeMenu *noteTreeMenu() const { return m_noteTreeMenu; }
 
 private:
+    bool inNotes() const;
+    void showNotesByDate();
+    // NotesModuleCommands.cpp
+    void wireNoteCommands();
+    void wireLocationCommands();
+    void wireNoteTree();
+    void updateNoteCommands();
+    // NotesModuleTabs.cpp
+    void wireTabCommands();
+    void updateTabCommands();
+    void selectActiveNoteInFolderPane();
+    // NotesModuleTextCommands.cpp
+    void wireTextNoteCommands();
+    void followActiveNote();
+    void updateTextNoteCommands();
+    // NotesModulePaste.cpp
+    void wirePasteCommands();
+    void updatePasteCommands();
+    void PasteSpecial();
+    void InsertImage();
+    void InsertFileContents();
+    // NotesModuleEditDialogs.cpp
+    void wireEditDialogCommands();
+    void updateEditDialogCommands();
+    // NotesModuleEncryption.cpp
+    QModelIndex encryptionTarget(int entryType) const;
+    void changeNoteEncryption(const QModelIndex &entry, const QString &password, int newType);
+    // NotesModuleFileOps.cpp
+    void wireFileCommands();
+
+    ModuleHost &m_host;
     QTabWidget *m_pages = nullptr;
     QWidget *m_treePage = nullptr;
     QWidget *m_searchPage = nullptr;
@@ -48,6 +155,16 @@ private:
     QWidget *m_clipsPage = nullptr;
     QWidget *m_tabsPage = nullptr;
     NoteLocationPanel *m_locationPanel = nullptr;
+    NoteTabs *m_noteTabs = nullptr;
+    NoteTreeModel *m_noteTreeModel = nullptr;
+    NoteTreeView *m_noteTree = nullptr;
+    TextNoteCommands *m_textCommands = nullptr;
+    NoteTabMenu *m_tabMenu = nullptr;
+    TabGroupsPanel *m_tabGroups = nullptr;
+    NoteEditorMenu *m_editorMenu = nullptr;
+    EditDialogCommands *m_editDialogs = nullptr;
+    NoteFileCommands *m_fileCommands = nullptr;
+    NoteTreeMenu *m_noteTreeMenu = nullptr;
 };
 
 } // namespace ov

@@ -2,19 +2,10 @@
 
 #include "core/MessageBox.h"
 #include "core/Settings.h"
-#include "notes/FolderIndex.h"
 #include "notes/NoteLocations.h"
-#include "notes/NoteTabRules.h"
-#include "notes/NoteTree.h"
 #include "notes/TabFile.h"
-#include "organiser/calendar/PlannerSource.h"
-#include "organiser/contacts/TAdrList.h"
-#include "organiser/alarms/TAlarmList.h"
-#include "organiser/calendar/TPlanner.h"
-#include "organiser/todo/TTodoList.h"
 #include "ui/notes/NoteTabs.h"
-#include "ui/notes/NoteTreeView.h"
-#include "ui/notes/TabGroupsPanel.h"
+#include "ui/notes/NotesModule.h"
 #include "utilities/spelling/SpellChecker.h"
 
 namespace ov {
@@ -26,98 +17,6 @@ QString MainWindowServices::TabFilePath()
     return Settings().configFolder + QLatin1Char('/') + QLatin1String(kTabFileName);
 }
 MainWindowServices::~MainWindowServices() = default;
-
-// --- organiser stores --------------------------------------------------------
-
-// The stores in the order alarms, to-do, contacts, calendar.
-void MainWindowServices::createStores()
-{
-    m_alarms = std::make_unique<TAlarmList>();
-    m_todos = std::make_unique<TTodoList>();
-    m_contacts = std::make_unique<TAdrList>();
-    m_plannerSource = std::make_unique<PlannerSource>();
-    m_planner = std::make_unique<TPlanner>();
-    m_planner->SetSource(m_plannerSource.get());
-}
-
-bool MainWindowServices::loadTodoStore()
-{
-    if (!m_todos)
-        return false;
-    m_todosRead = true;
-    return m_todos->LoadFromFile();
-}
-
-bool MainWindowServices::loadAlarmStore()
-{
-    if (!m_alarms)
-        return false;
-    m_alarmsRead = true;
-    return m_alarms->LoadFromFile();
-}
-
-bool MainWindowServices::loadContactStore()
-{
-    if (!m_contacts)
-        return false;
-    m_contactsRead = true;
-    return m_contacts->LoadFromFile();
-}
-
-bool MainWindowServices::loadCalendarStore()
-{
-    if (!m_planner)
-        return false;
-    m_plannerRead = true;
-    return m_planner->LoadFromFile();
-}
-
-void MainWindowServices::purgeFinishedTodos(int keepDays)
-{
-    if (m_todos && m_todosRead)
-        m_todos->PurgeFinished(keepDays);
-}
-
-void MainWindowServices::purgeOldAppointments(int)
-{
-    // The store reads the keep period from the settings itself.
-    if (m_planner && m_plannerRead)
-        m_planner->PurgePast();
-}
-
-void MainWindowServices::saveTodoStore()
-{
-    if (m_todos && m_todosRead)
-        m_todos->SaveToFile();
-}
-
-void MainWindowServices::saveAlarmStore()
-{
-    if (m_alarms && m_alarmsRead)
-        m_alarms->SaveToFile();
-}
-
-void MainWindowServices::saveContactStore()
-{
-    if (m_contacts && m_contactsRead)
-        m_contacts->SaveToFile();
-}
-
-void MainWindowServices::saveCalendarStore()
-{
-    if (m_planner && m_plannerRead)
-        m_planner->SaveToFile();
-}
-
-// Freed in the order to-do, contacts, calendar, alarms.
-void MainWindowServices::destroyStores()
-{
-    m_todos.reset();
-    m_contacts.reset();
-    m_planner.reset();
-    m_plannerSource.reset();
-    m_alarms.reset();
-}
 
 // --- calls of subsystems still to be built ----------------------------------
 // Until a subsystem is built its calls do nothing: the window runs start-up
@@ -151,71 +50,55 @@ void MainWindowServices::startClockTimer()
 { }
 
 // Notes: locations, folder index, note tree, tabs and tab groups, clips.
+NoteTabs *MainWindowServices::tabs() const
+{
+    return m_notes ? m_notes->noteTabs() : nullptr;
+}
 void MainWindowServices::createFirstTab()
 {
-    if (m_noteTabs)
-        m_noteTabs->createFirstTab();
+    if (NoteTabs *t = tabs())
+        t->createFirstTab();
 }
 void MainWindowServices::fillNoteTree(const QString &notesFolder)
 {
-    if (m_treeModel)
-        FillNoteTree(*m_treeModel, notesFolder, NoteTreeFillOptionsFromSettings());
-}
-void MainWindowServices::selectFirstExistingNote()
-{
-    if (m_treeModel && m_treeView)
-        m_treeView->selectEntry(FirstExistingNote(*m_treeModel));
+    if (m_notes)
+        m_notes->fillNoteTree(notesFolder);
 }
 void MainWindowServices::applyListFonts()
 { }
 void MainWindowServices::applyNoteColours()
 {
-    if (m_noteTabs)
-        m_noteTabs->applyAppearance();
+    if (NoteTabs *t = tabs())
+        t->applyAppearance();
 }
 bool MainWindowServices::reopenTabFile()
 {
-    return m_noteTabs && m_noteTabs->readTabFile(TabFilePath(), false);
+    NoteTabs *t = tabs();
+    return t && t->readTabFile(TabFilePath(), false);
 }
 void MainWindowServices::writeTabFile()
 {
-    if (m_noteTabs)
-        m_noteTabs->writeTabFile(TabFilePath());
+    if (NoteTabs *t = tabs())
+        t->writeTabFile(TabFilePath());
 }
 bool MainWindowServices::isNoteOpen(const QString &path)
 {
-    return m_noteTabs && m_noteTabs->indexOfFile(path) >= 0;
+    NoteTabs *t = tabs();
+    return t && t->indexOfFile(path) >= 0;
 }
 bool MainWindowServices::openNoteFile(const QString &path, bool inNewTab)
 {
-    if (!m_noteTabs || !m_noteTabs->openNote(path, inNewTab))
-        return false;
-    selectEntryOfPath(path);
-    return true;
-}
-bool MainWindowServices::selectEntryOfPath(const QString &path)
-{
-    if (!m_treeModel || !m_treeView)
-        return false;
-    const QModelIndex entry = EntryOfPath(*m_treeModel, path);
-    if (!entry.isValid())
-        return false;
-    m_treeView->selectEntry(entry);
-    return true;
+    return m_notes && m_notes->openNoteFile(path, inNewTab);
 }
 void MainWindowServices::openFirstNote()
 {
-    if (!m_treeModel || !m_treeView)
-        return;
-    selectFirstExistingNote();
-    const QModelIndex first = m_treeView->selectedEntry();
-    if (first.isValid())
-        openNoteFile(FilePathOf(*m_treeModel, first), false);
+    if (m_notes)
+        m_notes->openFirstNote();
 }
 void MainWindowServices::focusEditor()
 {
-    if (m_noteTabs)
-        m_noteTabs->focusEditor();
+    if (m_notes)
+        m_notes->focusEditor();
 }
 QStringList MainWindowServices::markedLocationFolders()
 {
@@ -223,37 +106,38 @@ QStringList MainWindowServices::markedLocationFolders()
 }
 bool MainWindowServices::saveAndCloseNotes(bool closeEncrypted, const QStringList &closeFolders)
 {
-    return m_noteTabs && m_noteTabs->saveAll(closeEncrypted, closeFolders);
+    NoteTabs *t = tabs();
+    return t && t->saveAll(closeEncrypted, closeFolders);
 }
 void MainWindowServices::refreshTabDisplay()
 {
-    if (m_noteTabs)
-        m_noteTabs->updateTabWidths();
+    if (NoteTabs *t = tabs())
+        t->updateTabWidths();
 }
 void MainWindowServices::saveFolderIndex()
 {
-    if (m_treeModel)
-        SaveFolderIndex(*m_treeModel, FolderIndexOptionsFromSettings());
+    if (m_notes)
+        m_notes->saveFolderIndex();
 }
 void MainWindowServices::closeAllTabs()
 {
-    if (m_noteTabs)
-        m_noteTabs->closeAllTabs();
+    if (NoteTabs *t = tabs())
+        t->closeAllTabs();
 }
 void MainWindowServices::closeActiveNote()
 {
-    if (m_noteTabs)
-        m_noteTabs->closeActiveNote();
+    if (NoteTabs *t = tabs())
+        t->closeActiveNote();
 }
 void MainWindowServices::freeTabs()
 {
-    if (m_noteTabs)
-        m_noteTabs->freeTabs();
+    if (NoteTabs *t = tabs())
+        t->freeTabs();
 }
 void MainWindowServices::fillTabGroups()
 {
-    if (m_tabGroups)
-        m_tabGroups->refresh();
+    if (m_notes)
+        m_notes->fillTabGroups();
 }
 void MainWindowServices::fillClips()
 { }

@@ -8,17 +8,10 @@
 namespace ov {
 
 class NoteTabs;
-class NoteTreeModel;
-class NoteTreeView;
-class PlannerSource;
-class TabGroupsPanel;
-class TAdrList;
-class TAlarmList;
-class TPlanner;
-class TTodoList;
+class NotesModule;
 
 // What the main window's life cycle asks of the subsystems it hosts: the
-// organiser stores and their views, the notes (locations, tree, tabs), and
+// organiser views, the notes (locations, tree, tabs), and
 // the utilities (toolbar layout, shortcuts, error log, spelling, backups).
 // The frame calls these in the fixed order of start-up, saving and closing;
 // each subsystem does its part here. Tests replace this object to record
@@ -34,30 +27,12 @@ public:
     MainWindowServices(const MainWindowServices &) = delete;
     MainWindowServices &operator=(const MainWindowServices &) = delete;
 
-    // --- organiser stores ---------------------------------------------------
-    // Creates the stores in the order alarms, to-do, contacts, calendar and
-    // connects the calendar store to the calendar's data source.
-    virtual void createStores();
-    // Loads "todo.xml" of the config folder; true when it loaded.
-    virtual bool loadTodoStore();
+    // --- organiser views ----------------------------------------------------
     virtual void fillTodoViews();
-    virtual bool loadContactStore();
     virtual void fillContactList();
-    virtual bool loadAlarmStore();
-    virtual bool loadCalendarStore();
     // Selects today in the calendar and refreshes its views.
     virtual void selectTodayInCalendar();
-    // Drops to-dos finished longer ago than "DeleteTodosAfterDays".
-    virtual void purgeFinishedTodos(int keepDays);
-    // Deletes appointments that ended more than `days` days ago.
-    virtual void purgeOldAppointments(int days);
     virtual void endTodoGridEdit();
-    virtual void saveTodoStore();
-    virtual void saveContactStore();
-    virtual void saveCalendarStore();
-    virtual void saveAlarmStore();
-    // Frees the stores in the order to-do, contacts, calendar, alarms.
-    virtual void destroyStores();
     // Column layouts of the to-do, calendar and contact grids in
     // "velinpad2.ini" (sections "Todo", "Planner", "Adr").
     virtual void loadGridColumns();
@@ -76,20 +51,9 @@ public:
     virtual void startClockTimer();
 
     // --- notes --------------------------------------------------------------
-    // The page control of the open notes, once the notes page is built.
-    void attachNoteTabs(NoteTabs *tabs) { m_noteTabs = tabs; }
-    NoteTabs *noteTabs() const { return m_noteTabs; }
-    // The note tree `vtNotes` and its model.
-    void attachNoteTree(NoteTreeModel *model, NoteTreeView *view)
-    {
-        m_treeModel = model;
-        m_treeView = view;
-    }
-    // The list of tab groups on the groups page.
-    void attachTabGroups(TabGroupsPanel *groups) { m_tabGroups = groups; }
-    // Selects the first note of the tree's top level whose file exists;
-    // nothing is opened.
-    void selectFirstExistingNote();
+    // The Notes module, once its pages are built; the notes calls below go
+    // to it.
+    void attachNotes(NotesModule *notes) { m_notes = notes; }
     // The first tab with an empty note.
     virtual void createFirstTab();
     // Clears the tree, closes the active tab's note and fills the tree from
@@ -105,9 +69,6 @@ public:
     virtual void writeTabFile();
     // "tabs.grp" in the config folder.
     static QString TabFilePath();
-    // Focuses and selects the tree entry of the file; false when the tree
-    // shows no such note.
-    bool selectEntryOfPath(const QString &path);
     virtual bool isNoteOpen(const QString &path);
     // Opens the note file in the active tab (a new one first when asked) and
     // selects it in the tree; true when it opened.
@@ -154,30 +115,9 @@ public:
     // Shows again a backup progress window hidden with the main window.
     virtual void showHiddenProgressWindow();
 
-    // The stores, for the module views (null before createStores and after
-    // destroyStores).
-    TAlarmList *alarms() const { return m_alarms.get(); }
-    TTodoList *todos() const { return m_todos.get(); }
-    TAdrList *contacts() const { return m_contacts.get(); }
-    TPlanner *planner() const { return m_planner.get(); }
-
 private:
-    NoteTabs *m_noteTabs = nullptr;
-    NoteTreeModel *m_treeModel = nullptr;
-    NoteTreeView *m_treeView = nullptr;
-    TabGroupsPanel *m_tabGroups = nullptr;
-    // A store is written back only after its file was read: saving a store
-    // that was never loaded (closing during start-up) would replace the
-    // user's file with an empty one.
-    std::unique_ptr<TAlarmList> m_alarms;
-    bool m_alarmsRead = false;
-    std::unique_ptr<TTodoList> m_todos;
-    bool m_todosRead = false;
-    std::unique_ptr<TAdrList> m_contacts;
-    bool m_contactsRead = false;
-    std::unique_ptr<PlannerSource> m_plannerSource;
-    std::unique_ptr<TPlanner> m_planner;
-    bool m_plannerRead = false;
+    NoteTabs *tabs() const;
+    NotesModule *m_notes = nullptr;
 };
 
 } // namespace ov

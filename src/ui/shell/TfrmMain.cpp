@@ -3,21 +3,18 @@
 #include "core/AppInfo.h"
 #include "core/MessageBox.h"
 #include "core/Settings.h"
-#include "notes/NoteTreeModel.h"
 #include "platform/GlobalHotKey.h"
 #include "platform/WorkingSet.h"
 #include "ui/calendar/CalendarModule.h"
-#include "ui/contacts/ContactsModule.h"
 #include "ui/commands/MainMenus.h"
-#include "ui/shell/MainWindowServices.h"
-#include "ui/notes/NoteTabs.h"
-#include "ui/notes/NoteTreeView.h"
+#include "ui/contacts/ContactsModule.h"
+#include "ui/module/ModuleHost.h"
 #include "ui/notes/NotesModule.h"
+#include "ui/shell/MainWindowServices.h"
 #include "ui/shell/NxOutlookBar.h"
 #include "ui/shell/TdlgLanguage.h"
-#include "ui/notes/TdlgLastModifiedNotes.h"
-#include "ui/todo/TodoModule.h"
 #include "ui/shell/TrayIcon.h"
+#include "ui/todo/TodoModule.h"
 #include "utilities/translation/Translation.h"
 
 #include <QAction>
@@ -45,18 +42,36 @@ QWidget *newPage(QStackedWidget *book, const QString &name)
     return page;
 }
 
+// The frame as its modules see it.
+class FrameHost : public ModuleHost
+{
+public:
+    explicit FrameHost(TfrmMain &frame)
+        : m_frame(frame)
+    { }
+    Module currentModule() const override { return m_frame.currentModule(); }
+    void switchModule(Module module) override { m_frame.SwitchModule(module); }
+    void focusEditor() override { m_frame.FocusEditor(); }
+    QWidget *dialogParent() override { return &m_frame; }
+    MainMenus &mainMenus() override { return *m_frame.menus(); }
+
+private:
+    TfrmMain &m_frame;
+};
+
 } // namespace
 
-TfrmMain::TfrmMain(
-    std::unique_ptr<MainWindowServices> services, std::unique_ptr<TrayIcon> tray, QWidget *parent)
+TfrmMain::TfrmMain(MainWindowParts parts, QWidget *parent)
     : QMainWindow(parent)
-    , m_services(services ? std::move(services) : std::make_unique<MainWindowServices>())
+    , m_services(parts.services ? std::move(parts.services) : std::make_unique<MainWindowServices>())
+    , m_stores(parts.stores ? std::move(parts.stores) : std::make_unique<OrganiserStores>())
+    , m_host(std::make_unique<FrameHost>(*this))
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(applicationTitle());
     resize(700, 570);
 
-    m_tray = tray ? tray.release() : new SystemTrayIcon;
+    m_tray = parts.tray ? parts.tray.release() : new SystemTrayIcon;
     m_tray->setParent(this);
     m_tray->setToolTip(QStringLiteral("Ostravelina"));
     connect(m_tray, &TrayIcon::activated, this, [this] {
@@ -132,19 +147,13 @@ void TfrmMain::buildFrame()
         newPage(m_rightBook, QString::fromLatin1(kRight[i]));
     }
 
-    m_notes = new NotesModule(this);
+    m_notes = new NotesModule(*m_host, this);
     m_todo = new TodoModule(this);
     m_calendar = new CalendarModule(this);
     m_contacts = new ContactsModule(this);
-    for (MainModule *m : std::initializer_list<MainModule *> { m_notes, m_todo, m_calendar, m_contacts })
+    for (MainModule *m : modules())
         m->buildPages(leftPage(m->module()), rightPage(m->module()));
-    m_noteTabs = new NoteTabs(m_notes->tabsPage(), this);
-    m_services->attachNoteTabs(m_noteTabs);
-    m_noteTreeModel = new NoteTreeModel(this);
-    m_noteTree = new NoteTreeView(m_notes->treePage());
-    m_noteTree->setModel(m_noteTreeModel);
-    m_notes->treePage()->layout()->addWidget(m_noteTree);
-    m_services->attachNoteTree(m_noteTreeModel, m_noteTree);
+    m_services->attachNotes(m_notes);
 
     QStyle *st = style();
     m_navBar->addItem(st->standardIcon(QStyle::SP_FileDialogContentsView), QString());
@@ -168,11 +177,9 @@ void TfrmMain::wireCommands()
     m.wire(u"mnuModuleCalendar", this, [this] { SwitchModule(Module::Calendar); });
     m.wire(u"mnuModuleContacts", this, [this] { SwitchModule(Module::Contacts); });
     m.wire(u"mnuShowNavigationBar", this, [this](bool checked) { SetNavigationBarVisible(checked); });
-    m.wire(u"ActionSelectFolderPanel", this, [this] { ShowNoteTreePage(); });
     m.wire(u"ActionToTraybar", this, [this] { HideInTray(); });
     m.wire(u"ActionMaximize", this, [this] { ToggleMaximize(); });
     m.wire(u"mnuAlwaysOnTop", this, [this](bool checked) { SetAlwaysOnTop(checked); });
-    m.wire(u"mnuNotesByDate", this, [this] { showNotesByDate(); });
     m.wire(u"mnuLanguage", this, [this] { runLanguageDialog(); });
     m.wire(u"ActionSaveAll", this, [this] { SaveAllNotes(false, false); });
     m.wire(u"mnuExit", this, [this] { RequestExit(); });
@@ -182,8 +189,29 @@ void TfrmMain::wireCommands()
             RestoreMainWindow();
     });
     m_tray->setContextMenu(m.trayMenu());
-    wireNoteCommands();
-    wireFileCommands();
+    wireRoutedCommands();
+    for (MainModule *module : modules()) {
+        connect(module, &MainModule::commandsChanged, this, &TfrmMain::updateRoutedCommands);
+        module->wireCommands();
+    }
+}
+
+// Shared keys whose meaning depends on the shown module: the new-tab key is
+// the module's "new item", the tab keys step through its pages.
+void TfrmMain::wireRoutedCommands()
+{
+    MainMenus &m = *m_menus;
+    m.wire(u"ActionNewTab", this, [this] { moduleObject(m_module)->newItem(); });
+    m.wire(u"ActionNextTab", this, [this] { moduleObject(m_module)->cyclePage(1); });
+    m.wire(u"ActionPrevTab", this, [this] { moduleObject(m_module)->cyclePage(-1); });
+}
+
+void TfrmMain::updateRoutedCommands()
+{
+    m_menus->setCommandEnabled(u"ActionNewTab", true);
+    const bool cycles = moduleObject(m_module)->cyclesPages();
+    m_menus->setCommandEnabled(u"ActionNextTab", cycles);
+    m_menus->setCommandEnabled(u"ActionPrevTab", cycles);
 }
 
 // The editing menus act on a note: they are enabled only in the Notes module.
@@ -194,19 +222,9 @@ void TfrmMain::updateModuleMenus()
         if (QMenu *menu = m_menus->menu(name))
             menu->menuAction()->setEnabled(notes);
     }
-    updateNoteCommands();
-}
-
-void TfrmMain::showNotesByDate()
-{
-    TdlgLastModifiedNotes dialog(Settings().notesFolder, this);
-    connect(&dialog, &TdlgLastModifiedNotes::notesChosen, this, [this](const QStringList &paths) {
-        SwitchModule(Module::Notes);
-        for (const QString &path : paths)
-            m_services->openNoteFile(path, true);
-        FocusEditor();
-    });
-    dialog.exec();
+    for (MainModule *module : modules())
+        module->updateCommands();
+    updateRoutedCommands();
 }
 
 void TfrmMain::runLanguageDialog()
@@ -222,7 +240,7 @@ void TfrmMain::applyTexts()
     m_navBar->setItemText(int(Module::Todo), GetText(2405));
     m_navBar->setItemText(int(Module::Calendar), GetText(2406));
     m_navBar->setItemText(int(Module::Contacts), GetText(2407));
-    for (MainModule *m : std::initializer_list<MainModule *> { m_notes, m_todo, m_calendar, m_contacts })
+    for (MainModule *m : modules())
         m->applyTexts();
 }
 
@@ -234,6 +252,11 @@ QWidget *TfrmMain::leftPage(Module module) const
 QWidget *TfrmMain::rightPage(Module module) const
 {
     return m_rightBook->widget(int(module));
+}
+
+std::array<MainModule *, 4> TfrmMain::modules() const
+{
+    return { m_notes, m_todo, m_calendar, m_contacts };
 }
 
 MainModule *TfrmMain::moduleObject(Module module) const
@@ -263,7 +286,7 @@ void TfrmMain::SwitchModule(Module module)
     // Switching from the calendar's table view keeps old appointments: the
     // table is where the user looks at them.
     if (module == Module::Calendar && !m_calendar->showsTableView())
-        m_services->purgeOldAppointments(Settings().deleteTasksAfterDays);
+        m_stores->purgeOldAppointments(Settings().deleteTasksAfterDays);
 
     setUpdatesEnabled(false);
     m_module = module;
@@ -275,10 +298,7 @@ void TfrmMain::SwitchModule(Module module)
     setUpdatesEnabled(true);
     updateModuleMenus();
 
-    if (module == Module::Notes)
-        FocusEditor();
-    else
-        moduleObject(module)->enter();
+    moduleObject(module)->enter();
     emit moduleSwitched(module);
 }
 
@@ -293,12 +313,6 @@ void TfrmMain::SetNavigationBarVisible(bool visible)
 bool TfrmMain::isNavigationBarVisible() const
 {
     return !m_navBar->isHidden();
-}
-
-void TfrmMain::ShowNoteTreePage()
-{
-    if (m_module == Module::Notes)
-        m_notes->showNoteTreePage();
 }
 
 void TfrmMain::FocusEditor()
@@ -413,19 +427,13 @@ void TfrmMain::Shutdown()
 
 bool TfrmMain::confirmCloseWithUnsavedNotes()
 {
-    if (!m_created || !m_startupComplete || m_shutdownRequested || !m_noteTabs)
+    if (!m_created || !m_startupComplete || m_shutdownRequested)
         return true;
-    m_noteTabs->saveAll();
-    const QStringList unsaved = m_noteTabs->unsavedNotes();
-    if (unsaved.isEmpty())
-        return true;
-    // Each failed save has said why already; this is the last chance to
-    // keep the text (copy it elsewhere, free the disk, fix the rights).
-    QString text = GetText(2790);
-    for (const QString &path : unsaved)
-        text += QLatin1Char('\n') + QDir::toNativeSeparators(path);
-    text += QStringLiteral("\n\n") + GetText(2791);
-    return ShowMessage(MessageKind::QuestionYesNo, text) == MessageResult::Yes;
+    for (MainModule *module : modules()) {
+        if (!module->confirmClose())
+            return false;
+    }
+    return true;
 }
 
 void TfrmMain::closeEvent(QCloseEvent *event)

@@ -3,15 +3,17 @@
 #include "core/DailyHousekeeping.h"
 #include "core/DataFolders.h"
 #include "core/StartupOptions.h"
+#include "organiser/stores/OrganiserStores.h"
 #include "ui/module/MainModule.h"
+#include "ui/module/ModuleHost.h"
 #include "ui/shell/MainWindowServices.h"
 #include "ui/shell/TrayIcon.h"
 #include "utilities/translation/Translation.h"
 
 #include <QDateTime>
 #include <QMainWindow>
-#include <QModelIndex>
 #include <QStringList>
+#include <array>
 #include <memory>
 
 class QAction;
@@ -27,16 +29,6 @@ namespace ov {
 class CalendarModule;
 class ContactsModule;
 class MainMenus;
-class NoteFileCommands;
-class NoteTabMenu;
-class NoteTabs;
-class NoteTreeMenu;
-class TabGroupsPanel;
-class NoteEditorMenu;
-class TextNoteCommands;
-class EditDialogCommands;
-class NoteTreeModel;
-class NoteTreeView;
 class NotesModule;
 class NxOutlookBar;
 class TodoModule;
@@ -51,8 +43,16 @@ struct MainWindowContext
     bool startedMinimized = false;
 };
 
-// The main window: a frame that owns the organiser stores (through the
-// services object) and the four module widgets, switches between the
+// What the main window is built from; a part left empty is the real one.
+struct MainWindowParts
+{
+    std::unique_ptr<MainWindowServices> services;
+    std::unique_ptr<OrganiserStores> stores;
+    std::unique_ptr<TrayIcon> tray;
+};
+
+// The main window: a frame that owns the organiser stores and the four
+// module widgets, switches between the
 // modules and runs the program's life cycle: the creation steps, the first
 // show, the second start-up phase, saving and closing.
 class TfrmMain : public QMainWindow
@@ -61,9 +61,7 @@ class TfrmMain : public QMainWindow
     Q_DISABLE_COPY_MOVE(TfrmMain)
 
 public:
-    // Null arguments give the real subsystems and the desktop's tray.
-    explicit TfrmMain(std::unique_ptr<MainWindowServices> services = {}, std::unique_ptr<TrayIcon> tray = {},
-        QWidget *parent = nullptr);
+    explicit TfrmMain(MainWindowParts parts = {}, QWidget *parent = nullptr);
     // Frees the tabs, then the stores.
     ~TfrmMain() override;
 
@@ -100,22 +98,9 @@ public:
     // pixels per inch to the new one and the icon sets follow.
     void ChangeDpi(int newDpi);
     int pixelsPerInch() const { return m_pixelsPerInch; }
-    // Note locations: the 1-based position among the non-blank lines of
-    // "velinpad.paths"; from the main menu the Notes module comes first.
-    void SwitchToLocation(int index, bool fromMainMenu);
-    void SwitchToDefaultLocation(bool fromMainMenu);
-    void ShowLocationsDialog();
-    void CloseWithoutSaving();
-    // The active text note becomes an encrypted note and back
-    // (TfrmMainEncryption.cpp).
-    void EncryptNote();
-    // F12, Ctrl+F12, Ctrl+Shift+F12: the favourite note 1, 2 or 3.
-    void SelectFavouriteNote(int number);
-    void DecryptNote();
     Module currentModule() const { return m_module; }
     void SetNavigationBarVisible(bool visible);
     bool isNavigationBarVisible() const;
-    void ShowNoteTreePage();
     // F8 and the close box with "MinimizeOnClose": hide in the tray when the
     // desktop has one.
     void HideInTray();
@@ -141,21 +126,13 @@ public:
     QDateTime runStartTime() const { return m_runStart; }
 
     MainWindowServices &services() const { return *m_services; }
+    OrganiserStores &stores() const { return *m_stores; }
     TrayIcon &trayIcon() const { return *m_tray; }
     NxOutlookBar *navigationBar() const { return m_navBar; }
     // The dock at the top that holds the toolbars; shown only in Notes.
     QWidget *toolbarDock() const { return m_toolbarDock; }
     NotesModule *notesModule() const { return m_notes; }
-    NoteTabs *noteTabs() const { return m_noteTabs; }
-    NoteTreeView *noteTree() const { return m_noteTree; }
-    NoteTreeModel *noteTreeModel() const { return m_noteTreeModel; }
     MainMenus *menus() const { return m_menus.get(); }
-    // The right-click menu of text notes.
-    NoteEditorMenu *editorMenu() const { return m_editorMenu; }
-    // The note file commands and the note tree's right-click menu
-    // (TfrmMainFileOps.cpp).
-    NoteFileCommands *fileCommands() const { return m_fileCommands; }
-    NoteTreeMenu *noteTreeMenu() const { return m_noteTreeMenu; }
     platform::GlobalHotKey *hotKey() const { return m_hotKey; }
     QSplitter *splitter() const { return m_splitter; }
 
@@ -175,41 +152,9 @@ private:
     void buildFrame();
     void wireCommands();
     void updateModuleMenus();
-    // The commands that act on the current note (TfrmMainNotes.cpp).
-    void wireNoteCommands();
-    void wireLocationCommands();
-    void wireNoteTree();
-    void wireFileCommands();
-    QModelIndex encryptionTarget(int entryType) const;
-    void changeNoteEncryption(const QModelIndex &entry, const QString &password, int newType);
-    // F5 in the Notes module: the tree filled again from the disk.
-    void RefreshNoteTree();
-    // The text notes' own commands (TfrmMainTextCommands.cpp).
-    void wireTextNoteCommands();
-    // The tab commands, the tab row's menu and the tab groups
-    // (TfrmMainTabs.cpp).
-    void wireTabCommands();
-    void updateTabCommands();
-    void runNewTabCommand();
-    void selectActiveNoteInFolderPane();
-    void followActiveNote();
-    void updateTextNoteCommands();
-    // Paste special, pictures, files and the editor's right-click menu
-    // (TfrmMainPaste.cpp).
-    void wirePasteCommands();
-    void updatePasteCommands();
-    void PasteSpecial();
-    void InsertImage();
-    void InsertFileContents();
-    // The editing dialogs and table commands (TfrmMainEditDialogs.cpp).
-    void wireEditDialogCommands();
-    void updateEditDialogCommands();
-    // Fills the note tree from the current notes folder and updates the
-    // location panel.
-    void refillNoteTree();
-    void updateLocationPanel();
-    void updateNoteCommands();
-    void showNotesByDate();
+    // The new-tab and tab keys go to the shown module.
+    void wireRoutedCommands();
+    void updateRoutedCommands();
     void runLanguageDialog();
     void applyTexts();
     void applyWindowGeometry();
@@ -227,9 +172,14 @@ private:
     QWidget *leftPage(Module module) const;
     QWidget *rightPage(Module module) const;
     MainModule *moduleObject(Module module) const;
+    // The four modules in the navigation bar's order.
+    std::array<MainModule *, 4> modules() const;
     DailyHousekeeping::Folders housekeepingFolders() const;
 
     std::unique_ptr<MainWindowServices> m_services;
+    std::unique_ptr<OrganiserStores> m_stores;
+    // What the modules see of the frame.
+    std::unique_ptr<ModuleHost> m_host;
     TrayIcon *m_tray = nullptr;
     std::unique_ptr<LanguageTextsHook> m_textsHook;
 
@@ -241,16 +191,6 @@ private:
     QStackedWidget *m_leftBook = nullptr;
     QStackedWidget *m_rightBook = nullptr;
     NotesModule *m_notes = nullptr;
-    NoteTabs *m_noteTabs = nullptr;
-    TextNoteCommands *m_textCommands = nullptr;
-    NoteTabMenu *m_tabMenu = nullptr;
-    TabGroupsPanel *m_tabGroups = nullptr;
-    NoteEditorMenu *m_editorMenu = nullptr;
-    EditDialogCommands *m_editDialogs = nullptr;
-    NoteTreeModel *m_noteTreeModel = nullptr;
-    NoteTreeView *m_noteTree = nullptr;
-    NoteFileCommands *m_fileCommands = nullptr;
-    NoteTreeMenu *m_noteTreeMenu = nullptr;
     int m_pixelsPerInch = 96;
     QMetaObject::Connection m_screenDpiConnection;
     TodoModule *m_todo = nullptr;

@@ -9,15 +9,19 @@
 #include "core/FileOps.h"
 #include "core/MessageBox.h"
 #include "core/Profiling.h"
+#include "core/ProgramData.h"
 #include "core/Settings.h"
 #include "platform/GlobalHotKey.h"
-#include "ui/widgets/LanguageUi.h"
+#include "ui/calendar/CalendarModule.h"
 #include "ui/commands/MainMenus.h"
+#include "ui/contacts/ContactsModule.h"
+#include "ui/notes/NotesModule.h"
 #include "ui/shell/MainWindowServices.h"
 #include "ui/shell/NxOutlookBar.h"
 #include "ui/shell/TfrmMain.h"
 #include "ui/shell/TrayIcon.h"
-#include "core/ProgramData.h"
+#include "ui/todo/TodoModule.h"
+#include "ui/widgets/LanguageUi.h"
 #include "utilities/translation/Translation.h"
 
 #include <QDir>
@@ -65,7 +69,7 @@ bool TfrmMain::Create(const MainWindowContext &context)
                                                               : context.programDataFolder;
 
     // 3. The organiser stores: alarms, to-do, contacts, calendar.
-    m_services->createStores();
+    m_stores->create();
 
     // 4. The help file follows the language (ApplyMainWindowTexts).
     // 5. Data folders.
@@ -122,7 +126,8 @@ bool TfrmMain::Create(const MainWindowContext &context)
     // 18. The notes folder of the command line, then the note tree.
     if (!m_options.notesFolder.isEmpty() && QFileInfo(m_options.notesFolder).isDir())
         s.notesFolder = m_options.notesFolder;
-    refillNoteTree();
+    m_services->fillNoteTree(s.notesFolder);
+    m_notes->updateLocationPanel();
 
     // 19. Colours.
     m_services->applyNoteColours();
@@ -243,12 +248,12 @@ void TfrmMain::firstShow()
         // 3. Grid column layouts.
         m_services->loadGridColumns();
         // 4. The stores: to-do, contacts, alarms, calendar.
-        if (m_services->loadTodoStore())
+        if (m_stores->load(OrganiserStore::Todo))
             m_services->fillTodoViews();
-        if (m_services->loadContactStore())
+        if (m_stores->load(OrganiserStore::Contacts))
             m_services->fillContactList();
-        m_services->loadAlarmStore();
-        m_services->loadCalendarStore();
+        m_stores->load(OrganiserStore::Alarms);
+        m_stores->load(OrganiserStore::Calendar);
         m_services->selectTodayInCalendar();
     } catch (const std::exception &e) {
         // 5. An error here leaves the stores unusable: report and end.
@@ -313,6 +318,8 @@ void TfrmMain::deferredStartup()
     // 7. The clock timer; 8. start-up is complete.
     m_services->startClockTimer();
     m_startupComplete = true;
+    for (MainModule *module : modules())
+        module->startupCompleted();
     emit startupCompleted();
 }
 
@@ -329,10 +336,7 @@ void TfrmMain::SaveAllNotes(bool closeEncrypted, bool closeMarkedLocations)
     }
     m_services->refreshTabDisplay();
     m_services->endTodoGridEdit();
-    m_services->saveTodoStore();
-    m_services->saveContactStore();
-    m_services->saveCalendarStore();
-    m_services->saveAlarmStore();
+    m_stores->save();
     m_services->saveFolderIndex();
     m_services->saveGridColumns();
 }
@@ -392,8 +396,8 @@ void TfrmMain::runClosingSequence()
         //    drive needs drive letters; this platform has none.)
         BusyCursorGuard busy(1);
         // 3. Old to-dos and appointments.
-        m_services->purgeFinishedTodos(s.deleteTodosAfterDays);
-        m_services->purgeOldAppointments(s.deleteTasksAfterDays);
+        m_stores->purgeFinishedTodos(s.deleteTodosAfterDays);
+        m_stores->purgeOldAppointments(s.deleteTasksAfterDays);
         // 4. Daily housekeeping, forced.
         RunDailyHousekeeping(true);
         // 5. Save everything; encrypted notes are closed.
@@ -428,7 +432,16 @@ TfrmMain::~TfrmMain()
 {
     // Tabs last to first (each note deletes its lock file), then the stores.
     m_services->freeTabs();
-    m_services->destroyStores();
+    m_stores->free();
+    // The modules go before the window's widgets: nothing a widget does
+    // while it is torn down reaches a module.
+    m_services->attachNotes(nullptr);
+    for (MainModule *module : modules())
+        delete module;
+    m_notes = nullptr;
+    m_todo = nullptr;
+    m_calendar = nullptr;
+    m_contacts = nullptr;
     m_textsHook.reset();
 }
 

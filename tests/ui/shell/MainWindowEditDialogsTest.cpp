@@ -46,7 +46,7 @@ protected:
         writeAll(path, SaveRvf(doc));
         return path;
     }
-    TMyNote *note() const { return m_window->noteTabs()->activeNote(); }
+    TMyNote *note() const { return m_window->notesModule()->noteTabs()->activeNote(); }
     QAction *action(const char *name) const { return m_window->menus()->action(QString::fromLatin1(name)); }
     void caretTo(int position)
     {

@@ -43,7 +43,7 @@ TEST_F(MainWindowLifecycle, createsLoadsAndStartsInTheFixedOrder)
     EXPECT_EQ(count(QStringLiteral("loadTodoStore")), 0);
     EXPECT_FALSE(m_window->todayTemplate().trimmed().isEmpty());
 
-    m_services->contactsLoad = false;
+    m_stores->contactsLoad = false;
     m_window->show();
     EXPECT_FALSE(m_window->startupComplete()); // the second phase waits for the event loop
     EXPECT_TRUE(inOrder(*m_log,
@@ -81,8 +81,8 @@ TEST_F(MainWindowLifecycle, saveAllBeforeStartupCompleteLeavesNotesAndTabFileAlo
     m_window->show(); // second phase posted, not yet run
     m_log->clear();
     m_window->SaveAllNotes(true, true);
-    const QStringList stores { "saveTodoStore", "saveContactStore", "saveCalendarStore", "saveAlarmStore",
-        "saveFolderIndex", "saveGridColumns" };
+    // The stores' own order is the stores object's (tests/organiser/stores).
+    const QStringList stores { "saveStores", "saveFolderIndex", "saveGridColumns" };
     EXPECT_TRUE(inOrder(*m_log, stores));
     EXPECT_EQ(count(QStringLiteral("writeTabFile")), 0);
     EXPECT_EQ(count(QStringLiteral("markedLocationFolders")), 0);
@@ -117,7 +117,7 @@ TEST_F(MainWindowLifecycle, closingRunsItsStepsInOrderAndFreesInOrder)
     EXPECT_EQ(closed.count(), 1);
     EXPECT_TRUE(inOrder(*m_log,
         { "purgeFinishedTodos 9", "purgeOldAppointments 40", "deleteOldAutoBackups", "writeTabFile",
-            "saveAndCloseNotes 1 ", "saveTodoStore", "saveAlarmStore", "saveGridColumns", "writeTabFile",
+            "saveAndCloseNotes 1 ", "saveStores", "saveGridColumns", "writeTabFile",
             "saveToolbarLayout", "closeActiveNote", "announceProgramEnd" }));
     const TAnsiIniFile ini(iniFile());
     EXPECT_EQ(
@@ -144,7 +144,7 @@ TEST_F(MainWindowLifecycle, closingBeforeStartupCompleteKeepsTheTabFile)
     m_window->Shutdown();
     EXPECT_TRUE(m_window->closingDone());
     EXPECT_EQ(count(QStringLiteral("writeTabFile")), 0);
-    EXPECT_EQ(count(QStringLiteral("saveTodoStore")), 1); // the stores are still saved
+    EXPECT_EQ(count(QStringLiteral("saveStores")), 1); // the stores are still saved
     EXPECT_TRUE(QFile::exists(iniFile()));
 }
 
@@ -232,7 +232,7 @@ TEST_F(MainWindowLifecycle, startMinimisedGoesToTheTrayOrTheTaskBar)
         EXPECT_EQ(m_window->isMinimized(), c.minimized);
         EXPECT_EQ(m_tray->isVisible(), c.hidden);
         // Start-up was not complete while minimising: nothing was saved.
-        EXPECT_EQ(count(QStringLiteral("saveTodoStore")), 0);
+        EXPECT_EQ(count(QStringLiteral("saveStores")), 0);
         m_window.reset();
         m_log->clear();
     }
@@ -339,7 +339,9 @@ class MainWindowStores : public MainWindowFixture
 protected:
     bool startReal(bool show)
     {
-        m_window = std::make_unique<TfrmMain>(nullptr, std::make_unique<FakeTray>(true));
+        MainWindowParts parts;
+        parts.tray = std::make_unique<FakeTray>(true);
+        m_window = std::make_unique<TfrmMain>(std::move(parts));
         MainWindowContext context;
         context.arguments = { programFolder() + QStringLiteral("/ostravelina") };
         context.folders.programFilePath = programFolder() + QStringLiteral("/ostravelina");

@@ -32,7 +32,7 @@ protected:
         writeAll(path, SaveRvf(doc));
         return path;
     }
-    TMyNote *note() const { return m_window->noteTabs()->activeNote(); }
+    TMyNote *note() const { return m_window->notesModule()->noteTabs()->activeNote(); }
     QAction *action(const char *name) const { return m_window->menus()->action(QString::fromLatin1(name)); }
 };
 
@@ -114,7 +114,7 @@ TEST_F(MainWindowNotes, noteTreeShowsTheNotesFolderAndOpensItsFirstNote)
     QCoreApplication::processEvents();
 
     action("ActionRefreshNotelist")->trigger();
-    NoteTreeModel *model = m_window->noteTreeModel();
+    NoteTreeModel *model = m_window->notesModule()->noteTreeModel();
     const QModelIndex root = model->rootIndex();
     QStringList names;
     for (int row = 0; row < model->rowCount(root); ++row)
@@ -127,7 +127,7 @@ TEST_F(MainWindowNotes, noteTreeShowsTheNotesFolderAndOpensItsFirstNote)
     m_window->services().openFirstNote();
     ASSERT_TRUE(note());
     EXPECT_EQ(note()->fileName(), folder + QStringLiteral("/alpha.rvf"));
-    EXPECT_EQ(m_window->noteTree()->selectedEntry(), model->index(1, 0, root));
+    EXPECT_EQ(m_window->notesModule()->noteTree()->selectedEntry(), model->index(1, 0, root));
 }
 
 TEST_F(MainWindowNotes, encryptingANoteLeavesNoPlainCopyAndDecryptingNeedsItsPassword)
@@ -158,8 +158,8 @@ TEST_F(MainWindowNotes, encryptingANoteLeavesNoPlainCopyAndDecryptingNeedsItsPas
     EXPECT_TRUE(QFileInfo::exists(encrypted + QStringLiteral(".tmp")));
     EXPECT_TRUE(QFileInfo::exists(encrypted + QStringLiteral("_bak")));
     EXPECT_FALSE(readAll(encrypted).contains("1234"));
-    const QModelIndex selected = m_window->noteTree()->selectedEntry();
-    EXPECT_EQ(m_window->noteTreeModel()->entry(selected)->kind, int(etEncrypted));
+    const QModelIndex selected = m_window->notesModule()->noteTree()->selectedEntry();
+    EXPECT_EQ(m_window->notesModule()->noteTreeModel()->entry(selected)->kind, int(etEncrypted));
 
     // The wrong letter case changes nothing; the right password decrypts.
     action("mnuFileDecrypt")->trigger();

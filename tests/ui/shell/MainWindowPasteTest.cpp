@@ -75,7 +75,7 @@ protected:
         ASSERT_EQ(m_prompter.texts().size(), 1);
         EXPECT_TRUE(m_prompter.texts().first().startsWith(GetText(message)));
     }
-    TMyNote *note() const { return m_window->noteTabs()->activeNote(); }
+    TMyNote *note() const { return m_window->notesModule()->noteTabs()->activeNote(); }
     QAction *action(const char *name) const { return m_window->menus()->action(QString::fromLatin1(name)); }
     QString text() const { return note()->editor()->toPlainText(); }
 
@@ -188,15 +188,15 @@ TEST_F(MainWindowPaste, pasteKeysInTheEditor)
 TEST_F(MainWindowPaste, commandsAndTheEditorMenuFollowTheActiveNote)
 {
     startWithNote(QStringLiteral("text"));
-    EXPECT_EQ(m_window->editorMenu()->editor(), note()->editor());
+    EXPECT_EQ(m_window->notesModule()->editorMenu()->editor(), note()->editor());
     for (const char *name : { "mnuEditPasteSpecial", "mnuInsertImage", "mnuInsertFile", "ActionSelectAll" })
         EXPECT_TRUE(action(name)->isEnabled()) << name;
     action("ActionSelectAll")->trigger();
     EXPECT_EQ(note()->editor()->textCursor().selectedText(), QStringLiteral("text"));
 
     // The menu of the note carries out the main window's commands.
-    m_window->editorMenu()->prepare(QPoint(1, 1), false);
-    QAction *copy = m_window->editorMenu()->item(QStringLiteral("mnuRightCopy"));
+    m_window->notesModule()->editorMenu()->prepare(QPoint(1, 1), false);
+    QAction *copy = m_window->notesModule()->editorMenu()->item(QStringLiteral("mnuRightCopy"));
     ASSERT_TRUE(copy->isEnabled());
     copy->trigger();
     EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("text"));
@@ -242,7 +242,7 @@ TEST_F(MainWindowPaste, anEncryptedNoteClosedUnderTheDialogGetsNothing)
             [](QWidget *, bool) { return std::optional<QString>(QStringLiteral("pw")); });
         ASSERT_TRUE(m_window->services().openNoteFile(secret, true));
         TMyNote::setPasswordAsker({});
-        ASSERT_EQ(m_window->noteTabs()->count(), 2);
+        ASSERT_EQ(m_window->notesModule()->noteTabs()->count(), 2);
         QGuiApplication::clipboard()->setText(QStringLiteral("pasted words"));
 
         if (k.chosen.isEmpty()) {
@@ -258,7 +258,7 @@ TEST_F(MainWindowPaste, anEncryptedNoteClosedUnderTheDialogGetsNothing)
         }
         action(k.command)->trigger();
 
-        ASSERT_EQ(m_window->noteTabs()->count(), 1);
+        ASSERT_EQ(m_window->notesModule()->noteTabs()->count(), 1);
         EXPECT_EQ(text(), QStringLiteral("plan"));
         m_window.reset();
     }
@@ -286,6 +286,6 @@ TEST_F(MainWindowPaste, anEncryptedNoteClosedWhileItsPicturesDownloadGetsNothing
     action("ActionPaste")->trigger();
     NoteTextEdit::SetPictureFetcher(previous);
 
-    ASSERT_EQ(m_window->noteTabs()->count(), 1);
+    ASSERT_EQ(m_window->notesModule()->noteTabs()->count(), 1);
     EXPECT_EQ(text(), QStringLiteral("plan"));
 }

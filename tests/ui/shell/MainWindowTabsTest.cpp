@@ -55,7 +55,7 @@ protected:
         writeAll(path, rvf(name));
         return path;
     }
-    NoteTabs *tabs() const { return m_window->noteTabs(); }
+    NoteTabs *tabs() const { return m_window->notesModule()->noteTabs(); }
     QStringList row() const
     {
         QStringList names;
@@ -332,16 +332,16 @@ TEST_F(MainWindowTabs, tabMenuActsOnTheTabUnderTheMouse)
 
     // Over the active tab: select its note in the tree.
     m_window->notesModule()->leftPageControl()->setCurrentWidget(m_window->notesModule()->groupsPage());
-    m_window->noteTree()->selectEntry(QModelIndex());
+    m_window->notesModule()->noteTree()->selectEntry(QModelIndex());
     rightClick(1);
     EXPECT_TRUE(item("mnuRightTabCloseWithoutSaving")->isEnabled());
     EXPECT_TRUE(item("mnuRightTabSelectNoteInFolderPane")->isEnabled());
     item("mnuRightTabSelectNoteInFolderPane")->trigger();
     EXPECT_EQ(
         m_window->notesModule()->leftPageControl()->currentWidget(), m_window->notesModule()->treePage());
-    const QModelIndex selected = m_window->noteTree()->selectedEntry();
+    const QModelIndex selected = m_window->notesModule()->noteTree()->selectedEntry();
     ASSERT_TRUE(selected.isValid());
-    EXPECT_EQ(m_window->noteTreeModel()->entry(selected)->name, QStringLiteral("c"));
+    EXPECT_EQ(m_window->notesModule()->noteTreeModel()->entry(selected)->name, QStringLiteral("c"));
     item("mnuRightTabCloseWithoutSaving")->trigger();
     EXPECT_EQ(row(), (QStringList { QStringLiteral("a.rvf [locked]"), QString() }));
 

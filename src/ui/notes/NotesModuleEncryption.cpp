@@ -6,18 +6,19 @@
 #include "notes/NoteTree.h"
 #include "notes/NoteTreeModel.h"
 #include "ui/commands/MainMenus.h"
+#include "ui/module/ModuleHost.h"
 #include "ui/notes/NoteTabs.h"
 #include "ui/notes/NoteTreeView.h"
+#include "ui/notes/NotesModule.h"
 #include "ui/notes/TMyNote.h"
-#include "ui/shell/TfrmMain.h"
 
 namespace ov {
 
 // The active text note's entry of the given type, selected in the tree;
 // invalid when the command does not apply.
-QModelIndex TfrmMain::encryptionTarget(int entryType) const
+QModelIndex NotesModule::encryptionTarget(int entryType) const
 {
-    if (m_module != Module::Notes)
+    if (!inNotes())
         return {};
     TMyNote *note = m_noteTabs->activeNote();
     if (!note || note->fileName().isEmpty() || note->inClips() || note->kind() != nkText)
@@ -32,7 +33,7 @@ QModelIndex TfrmMain::encryptionTarget(int entryType) const
 
 // Saves the note under its new kind and path, then replaces the tree entry.
 // The old file stays when the new one could not be written.
-void TfrmMain::changeNoteEncryption(const QModelIndex &entry, const QString &password, int newType)
+void NotesModule::changeNoteEncryption(const QModelIndex &entry, const QString &password, int newType)
 {
     TMyNote *note = m_noteTabs->activeNote();
     const QString newPath = ChangeNoteEncryption(note->session(), password, newType);
@@ -46,24 +47,24 @@ void TfrmMain::changeNoteEncryption(const QModelIndex &entry, const QString &pas
     m_noteTree->selectEntry(added);
 }
 
-void TfrmMain::EncryptNote()
+void NotesModule::EncryptNote()
 {
     const QModelIndex entry = encryptionTarget(etText);
     if (!entry.isValid())
         return;
-    const std::optional<QString> password = TMyNote::askPassword(this, true);
+    const std::optional<QString> password = TMyNote::askPassword(m_host.dialogParent(), true);
     if (!password || password->isEmpty())
         return;
     changeNoteEncryption(entry, *password, etEncrypted);
 }
 
-void TfrmMain::DecryptNote()
+void NotesModule::DecryptNote()
 {
     const QModelIndex entry = encryptionTarget(etEncrypted);
     if (!entry.isValid())
         return;
     TMyNote *note = m_noteTabs->activeNote();
-    const std::optional<QString> typed = TMyNote::askPassword(this, false);
+    const std::optional<QString> typed = TMyNote::askPassword(m_host.dialogParent(), false);
     if (!typed || !note->passwordMatches(*typed))
         return;
     changeNoteEncryption(entry, *typed, etText);

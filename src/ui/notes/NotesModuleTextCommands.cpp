@@ -1,19 +1,20 @@
-// The main window's commands of text notes: dates and user texts, styles,
+// The Notes module's commands of text notes: dates and user texts, styles,
 // sorting, statistics, line breaks, links and bookmarks.
 
 #include "core/Settings.h"
 #include "ui/commands/MainMenus.h"
-#include "ui/richtext/NoteRuler.h"
+#include "ui/module/ModuleHost.h"
 #include "ui/notes/NoteTabs.h"
+#include "ui/notes/NotesModule.h"
+#include "ui/notes/TMyNote.h"
+#include "ui/notes/TextNoteView.h"
+#include "ui/richtext/NoteRuler.h"
 #include "ui/richtext/NoteTextEdit.h"
+#include "ui/richtext/TextNoteCommands.h"
 #include "ui/spelling/SpellHighlighter.h"
 #include "ui/spelling/SpellingMenu.h"
-#include "ui/notes/TMyNote.h"
 #include "ui/spelling/TdlgSpellCheck.h"
 #include "ui/spelling/TdlgSpellOptions.h"
-#include "ui/richtext/TextNoteCommands.h"
-#include "ui/notes/TextNoteView.h"
-#include "ui/shell/TfrmMain.h"
 #include "utilities/spelling/SpellChecker.h"
 
 #include <QAction>
@@ -67,17 +68,16 @@ QList<QAction *> styleActions(const MainMenus &menus)
 
 } // namespace
 
-void TfrmMain::wireTextNoteCommands()
+void NotesModule::wireTextNoteCommands()
 {
-    m_textCommands = new TextNoteCommands(this, this);
-    m_textCommands->setNoteOpener(
-        [this](const QString &path) { return m_services->openNoteFile(path, true); });
+    m_textCommands = new TextNoteCommands(m_host.dialogParent(), this);
+    m_textCommands->setNoteOpener([this](const QString &path) { return openNoteFile(path, true); });
     TextNoteCommands *t = m_textCommands;
-    MainMenus &m = *m_menus;
+    MainMenus &m = m_host.mainMenus();
     // Every command acts only while the Notes module shows.
     const auto notes = [this](auto &&run) {
         return [this, run] {
-            if (m_module == Module::Notes)
+            if (inNotes())
                 run();
         };
     };
@@ -119,10 +119,10 @@ void TfrmMain::wireTextNoteCommands()
     m.wire(u"ActionLiveSpelling", this, [this](bool on) {
         TMyNote *note = m_noteTabs->activeNote();
         const bool checking = note && note->kind() == nkText && SetLiveSpelling(note->editor(), on);
-        m_menus->action(u"ActionLiveSpelling")->setChecked(checking);
+        m_host.mainMenus().action(u"ActionLiveSpelling")->setChecked(checking);
     });
     m.wire(u"mnuOptionSpellingCheck", this, [this] {
-        RunSpellOptionsDialog(this);
+        RunSpellOptionsDialog(m_host.dialogParent());
         updateTextNoteCommands();
     });
     connect(m_noteTabs, &NoteTabs::noteOpened, this, [this] {
@@ -134,37 +134,40 @@ void TfrmMain::wireTextNoteCommands()
 }
 
 // The text commands work on the editor of the active note.
-void TfrmMain::followActiveNote()
+void NotesModule::followActiveNote()
 {
     const TMyNote *note = m_noteTabs->activeNote();
     m_textCommands->setEditor(note ? note->editor() : nullptr);
     m_textCommands->setRuler(note ? note->ruler() : nullptr);
 }
 
-void TfrmMain::updateTextNoteCommands()
+void NotesModule::updateTextNoteCommands()
 {
     if (!m_textCommands)
         return;
     const TMyNote *note = m_noteTabs ? m_noteTabs->activeNote() : nullptr;
     // A read-only text note can be read and its bookmarks visited; the
     // commands that change it are off.
-    const bool text
-        = m_module == Module::Notes && note && !note->fileName().isEmpty() && note->kind() == nkText;
+    const bool text = inNotes() && note && !note->fileName().isEmpty() && note->kind() == nkText;
     const bool writable = text && !note->readOnly();
     for (const char16_t *name : kTextCommands)
-        m_menus->setCommandEnabled(QStringView(name), writable);
+        m_host.mainMenus().setCommandEnabled(QStringView(name), writable);
     for (const char16_t *name : kReadingTextCommands)
-        m_menus->setCommandEnabled(QStringView(name), text);
-    m_menus->action(u"mnuLineBreakOnPrinterMargin")->setChecked(m_textCommands->lineBreakOnPrinterMargin());
-    m_menus->action(u"mnuLineBreakOnWindow")->setChecked(!m_textCommands->lineBreakOnPrinterMargin());
-    TextNoteCommands::UpdateStyleActions(styleActions(*m_menus), Settings(), writable);
+        m_host.mainMenus().setCommandEnabled(QStringView(name), text);
+    m_host.mainMenus()
+        .action(u"mnuLineBreakOnPrinterMargin")
+        ->setChecked(m_textCommands->lineBreakOnPrinterMargin());
+    m_host.mainMenus()
+        .action(u"mnuLineBreakOnWindow")
+        ->setChecked(!m_textCommands->lineBreakOnPrinterMargin());
+    TextNoteCommands::UpdateStyleActions(styleActions(m_host.mainMenus()), Settings(), writable);
     // Spelling needs a dictionary; a read-only note is not checked.
     SpellingCommandState spelling;
-    if (m_module == Module::Notes && note && !note->fileName().isEmpty())
+    if (inNotes() && note && !note->fileName().isEmpty())
         spelling = SpellingCommands(note->kind(), note->readOnly(), note->editor(), Spelling());
-    m_menus->setCommandEnabled(u"ActionSpellCheck", spelling.spellCheck);
-    m_menus->setCommandEnabled(u"ActionLiveSpelling", spelling.liveSpelling);
-    m_menus->action(u"ActionLiveSpelling")->setChecked(spelling.liveSpellingChecked);
+    m_host.mainMenus().setCommandEnabled(u"ActionSpellCheck", spelling.spellCheck);
+    m_host.mainMenus().setCommandEnabled(u"ActionLiveSpelling", spelling.liveSpelling);
+    m_host.mainMenus().action(u"ActionLiveSpelling")->setChecked(spelling.liveSpellingChecked);
     updatePasteCommands();
     updateEditDialogCommands();
 }

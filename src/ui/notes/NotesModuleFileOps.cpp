@@ -3,11 +3,12 @@
 
 #include "documents/notefile/NoteKind.h"
 #include "ui/commands/MainMenus.h"
+#include "ui/module/ModuleHost.h"
 #include "ui/notes/NoteFileCommands.h"
 #include "ui/notes/NoteTabs.h"
 #include "ui/notes/NoteTreeMenu.h"
 #include "ui/notes/NoteTreeView.h"
-#include "ui/shell/TfrmMain.h"
+#include "ui/notes/NotesModule.h"
 
 #include <QAction>
 #include <QItemSelectionModel>
@@ -15,11 +16,13 @@
 
 namespace ov {
 
-void TfrmMain::wireFileCommands()
+void NotesModule::wireFileCommands()
 {
-    m_fileCommands = new NoteFileCommands(*this);
+    m_fileCommands = new NoteFileCommands(
+        m_host, *m_noteTabs, *m_noteTreeModel, *m_noteTree,
+        [this](const QString &path, bool inNewTab) { return openNoteFile(path, inNewTab); }, this);
     NoteFileCommands *commands = m_fileCommands;
-    MainMenus &m = *m_menus;
+    MainMenus &m = m_host.mainMenus();
     m.wire(u"mnuNew", this, [commands] { commands->newNote(etText); });
     m.wire(u"mnuFolderCreate", this, [commands] { commands->newFolder(); });
     m.wire(u"ActionRenameNote", this, [commands] { commands->renameActiveNote(); });
@@ -63,7 +66,6 @@ void TfrmMain::wireFileCommands()
         refreshTreeMenu();
     };
     connect(m_noteTabs, &NoteTabs::activeNoteChanged, this, refresh);
-    connect(this, &TfrmMain::moduleSwitched, this, refresh);
     connect(m_noteTree->selectionModel(), &QItemSelectionModel::selectionChanged, this, refreshTreeMenu);
     refresh();
 }

@@ -1,21 +1,22 @@
-// The main window's paste special, picture and file insertion, select all,
+// The Notes module's paste special, picture and file insertion, select all,
 // and the right-click menu of text notes.
 
 #include "core/BusyCursor.h"
 #include "core/MessageBox.h"
+#include "documents/paste/InsertFile.h"
 #include "documents/richtext/DocumentInsert.h"
 #include "documents/richtext/HtmlPictures.h"
-#include "documents/paste/InsertFile.h"
-#include "ui/richtext/HtmlPictureLoader.h"
 #include "ui/commands/MainMenus.h"
-#include "ui/richtext/NoteEditorMenu.h"
+#include "ui/module/ModuleHost.h"
 #include "ui/notes/NoteTabs.h"
-#include "ui/richtext/NoteTextEdit.h"
+#include "ui/notes/NotesModule.h"
 #include "ui/notes/TMyNote.h"
+#include "ui/richtext/HtmlPictureLoader.h"
+#include "ui/richtext/NoteEditorMenu.h"
+#include "ui/richtext/NoteTextEdit.h"
 #include "ui/richtext/TdlgInsertLink.h"
 #include "ui/richtext/TdlgPasteSpecial.h"
 #include "ui/richtext/TextNoteCommands.h"
-#include "ui/shell/TfrmMain.h"
 #include "utilities/translation/Translation.h"
 
 #include <QClipboard>
@@ -75,17 +76,17 @@ bool stillWritable(const NoteTabs &tabs, const QPointer<NoteTextEdit> &editor)
 
 } // namespace
 
-void TfrmMain::wirePasteCommands()
+void NotesModule::wirePasteCommands()
 {
-    m_editorMenu = new NoteEditorMenu(*m_menus, this);
+    m_editorMenu = new NoteEditorMenu(m_host.mainMenus(), m_host.dialogParent());
     m_editorMenu->setOpenLinkHandler([this] {
-        if (m_module == Module::Notes)
+        if (inNotes())
             m_textCommands->openLinkAtCaret();
     });
-    MainMenus &m = *m_menus;
+    MainMenus &m = m_host.mainMenus();
     const auto notes = [this](auto &&run) {
         return [this, run] {
-            if (m_module == Module::Notes)
+            if (inNotes())
                 run();
         };
     };
@@ -97,24 +98,24 @@ void TfrmMain::wirePasteCommands()
         if (note && !note->fileName().isEmpty() && (note->kind() == nkText || note->readOnly()))
             note->editor()->selectAll();
     }));
-    connect(m_noteTabs, &NoteTabs::activeTabChanged, this, &TfrmMain::updatePasteCommands);
+    connect(m_noteTabs, &NoteTabs::activeTabChanged, this, &NotesModule::updatePasteCommands);
     updatePasteCommands();
 }
 
-void TfrmMain::updatePasteCommands()
+void NotesModule::updatePasteCommands()
 {
     if (!m_editorMenu)
         return;
     const TMyNote *note = m_noteTabs ? m_noteTabs->activeNote() : nullptr;
-    const bool loaded = m_module == Module::Notes && note && !note->fileName().isEmpty();
+    const bool loaded = inNotes() && note && !note->fileName().isEmpty();
     const bool writableText = loaded && note->kind() == nkText && !note->readOnly();
     for (const char16_t *name : { u"mnuEditPasteSpecial", u"mnuInsertImage", u"mnuInsertFile" })
-        m_menus->setCommandEnabled(QStringView(name), writableText);
-    m_menus->setCommandEnabled(u"ActionSelectAll", loaded && note->kind() == nkText);
+        m_host.mainMenus().setCommandEnabled(QStringView(name), writableText);
+    m_host.mainMenus().setCommandEnabled(u"ActionSelectAll", loaded && note->kind() == nkText);
     m_editorMenu->setEditor(note ? note->editor() : nullptr);
 }
 
-void TfrmMain::PasteSpecial()
+void NotesModule::PasteSpecial()
 {
     const QPointer<NoteTextEdit> editor = writableTextEditor(*m_noteTabs);
     if (!editor)
@@ -125,7 +126,7 @@ void TfrmMain::PasteSpecial()
         prompter().beep();
         return;
     }
-    const std::optional<PasteFormat> format = TdlgPasteSpecial::choose(formats, this);
+    const std::optional<PasteFormat> format = TdlgPasteSpecial::choose(formats, m_host.dialogParent());
     if (!format || !stillWritable(*m_noteTabs, editor))
         return;
     const BusyCursorGuard busy;
@@ -136,12 +137,12 @@ void TfrmMain::PasteSpecial()
         editor->setFocus(Qt::OtherFocusReason);
 }
 
-void TfrmMain::InsertImage()
+void NotesModule::InsertImage()
 {
     const QPointer<NoteTextEdit> editor = writableTextEditor(*m_noteTabs);
     if (!editor)
         return;
-    const QString path = chooseInsertFile(this, pictureFilter());
+    const QString path = chooseInsertFile(m_host.dialogParent(), pictureFilter());
     if (path.isEmpty() || !stillWritable(*m_noteTabs, editor))
         return;
     QImage image;
@@ -160,20 +161,20 @@ void TfrmMain::InsertImage()
     editor->setFocus(Qt::OtherFocusReason);
 }
 
-void TfrmMain::InsertFileContents()
+void NotesModule::InsertFileContents()
 {
     const QPointer<NoteTextEdit> editor = writableTextEditor(*m_noteTabs);
     if (!editor)
         return;
     const QString path = chooseInsertFile(
-        this, GetText(2707) + QStringLiteral(" (*.rvf *.rtf *.htm *.html *.txt);;*.* (*)"));
+        m_host.dialogParent(), GetText(2707) + QStringLiteral(" (*.rvf *.rtf *.htm *.html *.txt);;*.* (*)"));
     if (path.isEmpty() || !stillWritable(*m_noteTabs, editor))
         return;
     InsertFileError error = InsertFileError::None;
     QTextCursor cursor = editor->textCursor();
     {
         const BusyCursorGuard busy;
-        HtmlPictureLoader pictures(this);
+        HtmlPictureLoader pictures(m_host.dialogParent());
         error = InsertFile(cursor, path, pictures.fetcher());
     }
     QString message;

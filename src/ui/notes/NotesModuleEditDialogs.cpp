@@ -1,13 +1,14 @@
-// The main window's editing dialogs and table commands of text notes, and
+// The Notes module's editing dialogs and table commands of text notes, and
 // the rules that enable them.
 
 #include "documents/notefile/NoteKind.h"
-#include "ui/richtext/EditDialogCommands.h"
 #include "ui/commands/MainMenus.h"
+#include "ui/module/ModuleHost.h"
 #include "ui/notes/NoteTabs.h"
-#include "ui/richtext/NoteTextEdit.h"
+#include "ui/notes/NotesModule.h"
 #include "ui/notes/TMyNote.h"
-#include "ui/shell/TfrmMain.h"
+#include "ui/richtext/EditDialogCommands.h"
+#include "ui/richtext/NoteTextEdit.h"
 
 #include <QAction>
 
@@ -47,15 +48,15 @@ const char16_t *const kTableCommands[] = {
 
 } // namespace
 
-void TfrmMain::wireEditDialogCommands()
+void NotesModule::wireEditDialogCommands()
 {
-    m_editDialogs = new EditDialogCommands(this, this);
+    m_editDialogs = new EditDialogCommands(m_host.dialogParent(), this);
     EditDialogCommands *e = m_editDialogs;
-    MainMenus &m = *m_menus;
+    MainMenus &m = m_host.mainMenus();
     // Every command acts only while the Notes module shows.
     const auto notes = [this](auto &&run) {
         return [this, run] {
-            if (m_module == Module::Notes)
+            if (inNotes())
                 run();
         };
     };
@@ -85,15 +86,15 @@ void TfrmMain::wireEditDialogCommands()
     m.wire(u"mnuTableInsertColRight", this, notes([e] { e->tableInsertColumn(true); }));
     m.wire(u"ActionTableDelRow", this, notes([e] { e->tableDeleteRows(); }));
     m.wire(u"mnuTableDeleteCol", this, notes([e] { e->tableDeleteColumns(); }));
-    connect(e, &EditDialogCommands::stateChanged, this, &TfrmMain::updateEditDialogCommands);
+    connect(e, &EditDialogCommands::stateChanged, this, &NotesModule::updateEditDialogCommands);
 }
 
-void TfrmMain::updateEditDialogCommands()
+void NotesModule::updateEditDialogCommands()
 {
     if (!m_editDialogs)
         return;
     const TMyNote *note = m_noteTabs ? m_noteTabs->activeNote() : nullptr;
-    const bool loaded = m_module == Module::Notes && note && !note->fileName().isEmpty();
+    const bool loaded = inNotes() && note && !note->fileName().isEmpty();
     // A read-only note keeps showing the document of its file's kind.
     const bool text = loaded
         && (note->kind() == nkText
@@ -102,13 +103,13 @@ void TfrmMain::updateEditDialogCommands()
     const EditDialogCommands::State state = m_editDialogs->state();
     const bool writable = text && !note->readOnly() && state.writable;
     for (const char16_t *name : kWritableCommands)
-        m_menus->setCommandEnabled(QStringView(name), writable);
+        m_host.mainMenus().setCommandEnabled(QStringView(name), writable);
     for (const char16_t *name : kTableCommands)
-        m_menus->setCommandEnabled(QStringView(name), writable && state.inTable);
-    m_menus->setCommandEnabled(u"mnuTableMergeCells", writable && state.canMerge);
-    m_menus->setCommandEnabled(u"mnuTableSplitCells", writable && state.canSplit);
-    m_menus->setCommandEnabled(u"mnuEditItemProperties", writable && state.onPicture);
-    m_menus->setCommandEnabled(u"mnuTableSelectTable", text && state.inTable);
+        m_host.mainMenus().setCommandEnabled(QStringView(name), writable && state.inTable);
+    m_host.mainMenus().setCommandEnabled(u"mnuTableMergeCells", writable && state.canMerge);
+    m_host.mainMenus().setCommandEnabled(u"mnuTableSplitCells", writable && state.canSplit);
+    m_host.mainMenus().setCommandEnabled(u"mnuEditItemProperties", writable && state.onPicture);
+    m_host.mainMenus().setCommandEnabled(u"mnuTableSelectTable", text && state.inTable);
 }
 
 } // namespace ov

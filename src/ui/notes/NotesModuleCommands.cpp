@@ -1,12 +1,13 @@
-// The main window's commands on the current note.
+// The Notes module's commands on the current note.
 
 #include "core/MessageBox.h"
 #include "core/Settings.h"
+#include "notes/FavouriteNotes.h"
 #include "notes/NoteLocations.h"
 #include "notes/NoteTree.h"
 #include "notes/NoteTreeModel.h"
-#include "notes/FavouriteNotes.h"
 #include "ui/commands/MainMenus.h"
+#include "ui/module/ModuleHost.h"
 #include "ui/notes/NoteLocationMenus.h"
 #include "ui/notes/NoteLocationPanel.h"
 #include "ui/notes/NoteTabs.h"
@@ -14,7 +15,6 @@
 #include "ui/notes/NotesModule.h"
 #include "ui/notes/TMyNote.h"
 #include "ui/notes/TdlgNoteFolderPaths.h"
-#include "ui/shell/TfrmMain.h"
 #include "utilities/translation/Translation.h"
 
 #include <QAction>
@@ -55,22 +55,22 @@ constexpr NoteCommandName kNoteCommands[] = {
 
 } // namespace
 
-void TfrmMain::wireNoteCommands()
+void NotesModule::wireNoteCommands()
 {
-    MainMenus &m = *m_menus;
+    MainMenus &m = m_host.mainMenus();
     for (const NoteCommandName &c : kNoteCommands) {
         const NoteCommand command = c.command;
         m.wire(QStringView(c.action), this, [this, command] {
-            if (m_module == Module::Notes)
+            if (inNotes())
                 m_noteTabs->runCommand(command);
         });
     }
     m.wire(u"ActionSave", this, [this] {
-        if (m_module == Module::Notes)
+        if (inNotes())
             m_noteTabs->saveActive();
     });
     m.wire(u"mnuCloseWithoutSaving", this, [this] {
-        if (m_module == Module::Notes)
+        if (inNotes())
             CloseWithoutSaving();
     });
     QAction *ruler = m.action(u"mnuViewRuler");
@@ -86,35 +86,34 @@ void TfrmMain::wireNoteCommands()
     wireTabCommands();
     wirePasteCommands();
     wireEditDialogCommands();
-    connect(m_noteTabs, &NoteTabs::activeNoteChanged, this, &TfrmMain::updateNoteCommands);
-    connect(m_noteTabs, &NoteTabs::activeTabChanged, this, &TfrmMain::followActiveNote);
-    m_noteTabs->setEntrySelector([this](const QString &path) { return m_services->selectEntryOfPath(path); });
-    connect(this, &TfrmMain::startupCompleted, m_noteTabs, [this] { m_noteTabs->setStartupCompleted(true); });
+    connect(m_noteTabs, &NoteTabs::activeNoteChanged, this, &NotesModule::updateNoteCommands);
+    connect(m_noteTabs, &NoteTabs::activeTabChanged, this, &NotesModule::followActiveNote);
+    m_noteTabs->setEntrySelector([this](const QString &path) { return selectEntryOfPath(path); });
     updateNoteCommands();
 }
 
 // Toolbar and menu commands follow the kind of the current note; a
 // read-only note still lets the user copy from it.
-void TfrmMain::updateNoteCommands()
+void NotesModule::updateNoteCommands()
 {
     const TMyNote *note = m_noteTabs ? m_noteTabs->activeNote() : nullptr;
-    const bool notes = m_module == Module::Notes;
+    const bool notes = inNotes();
     const bool loaded = note && !note->fileName().isEmpty();
     for (const NoteCommandName &c : kNoteCommands) {
         bool enabled = notes && loaded;
         if (enabled)
             enabled = note->readOnly() ? c.command == NoteCommand::Copy : note->commandApplies(c.command);
-        m_menus->setCommandEnabled(QStringView(c.action), enabled);
+        m_host.mainMenus().setCommandEnabled(QStringView(c.action), enabled);
     }
-    m_menus->setCommandEnabled(u"ActionSave", notes && loaded && !note->readOnly());
-    m_menus->setCommandEnabled(u"mnuCloseWithoutSaving", notes && loaded && !note->tabLocked());
+    m_host.mainMenus().setCommandEnabled(u"ActionSave", notes && loaded && !note->readOnly());
+    m_host.mainMenus().setCommandEnabled(u"mnuCloseWithoutSaving", notes && loaded && !note->tabLocked());
     updateTextNoteCommands();
     updateTabCommands();
 }
 
 // Unloads the active note without saving it, asking first when it has
 // unsaved changes; the tab stays, empty.
-void TfrmMain::CloseWithoutSaving()
+void NotesModule::CloseWithoutSaving()
 {
     const QPointer<TMyNote> note = m_noteTabs->activeNote();
     if (!note || note->tabLocked() || note->fileName().isEmpty())
@@ -133,9 +132,9 @@ void TfrmMain::CloseWithoutSaving()
 
 // --- note locations -----------------------------------------------------------
 
-void TfrmMain::wireLocationCommands()
+void NotesModule::wireLocationCommands()
 {
-    MainMenus &m = *m_menus;
+    MainMenus &m = m_host.mainMenus();
     const auto folders = [] {
         return NoteLocationFolders { Settings().notesFolder, Settings().defaultNotesFolder };
     };
@@ -145,7 +144,8 @@ void TfrmMain::wireLocationCommands()
         [this](int index) { SwitchToLocation(index, false); });
     m.wire(u"mnuDefaultNoteFolder", this, [this] {
         // The entry is a check mark of the current state, not a toggle.
-        m_menus->action(u"mnuDefaultNoteFolder")
+        m_host.mainMenus()
+            .action(u"mnuDefaultNoteFolder")
             ->setChecked(SameNotesFolder(Settings().notesFolder, Settings().defaultNotesFolder));
         SwitchToDefaultLocation(true);
     });
@@ -153,34 +153,34 @@ void TfrmMain::wireLocationCommands()
 }
 
 // The fill shows the busy cursor itself.
-void TfrmMain::refillNoteTree()
+void NotesModule::refillNoteTree()
 {
-    m_services->fillNoteTree(Settings().notesFolder);
+    fillNoteTree(Settings().notesFolder);
     updateLocationPanel();
 }
 
-void TfrmMain::updateLocationPanel()
+void NotesModule::updateLocationPanel()
 {
-    m_notes->locationPanel()->updateLocation(Settings().notesFolder, Settings().defaultNotesFolder);
+    m_locationPanel->updateLocation(Settings().notesFolder, Settings().defaultNotesFolder);
 }
 
 // --- note tree ------------------------------------------------------------------
 
-void TfrmMain::wireNoteTree()
+void NotesModule::wireNoteTree()
 {
     connect(m_noteTree, &NoteTreeView::openRequested, this, [this](bool newTab) {
         OpenSelectedNote(*m_noteTreeModel, m_noteTree->selectedEntry(), newTab,
-            [this](const QString &path, bool inNewTab) { return m_services->openNoteFile(path, inNewTab); });
+            [this](const QString &path, bool inNewTab) { return openNoteFile(path, inNewTab); });
     });
     // A dragged note is moved on disk: its unsaved text goes first.
     connect(m_noteTree, &NoteTreeView::dragStarting, this, [this] { m_noteTabs->saveActive(); });
     m_noteTree->setDragAndDropEnabled(Settings().enableDragAndDrop);
-    m_menus->wire(u"ActionRefreshNotelist", this, [this] { RefreshNoteTree(); });
-    m_menus->wire(u"mnuFileEncrypt", this, [this] { EncryptNote(); });
+    m_host.mainMenus().wire(u"ActionRefreshNotelist", this, [this] { RefreshNoteTree(); });
+    m_host.mainMenus().wire(u"mnuFileEncrypt", this, [this] { EncryptNote(); });
     for (int n = 1; n <= 3; ++n)
-        m_menus->wire(
+        m_host.mainMenus().wire(
             QStringLiteral("ActionSelectFavNote%1").arg(n), this, [this, n] { SelectFavouriteNote(n); });
-    m_menus->wire(u"mnuFileDecrypt", this, [this] { DecryptNote(); });
+    m_host.mainMenus().wire(u"mnuFileDecrypt", this, [this] { DecryptNote(); });
 }
 
 namespace {
@@ -215,36 +215,36 @@ private:
 
 } // namespace
 
-void TfrmMain::SelectFavouriteNote(int number)
+void NotesModule::SelectFavouriteNote(int number)
 {
-    SwitchModule(Module::Notes);
+    m_host.switchModule(Module::Notes);
     TreeFavourites tree(*m_noteTreeModel, *m_noteTree, [this](const QString &path) {
         m_noteTabs->saveActive();
-        m_services->openNoteFile(path, false);
-        ShowNoteTreePage();
-        FocusEditor();
+        openNoteFile(path, false);
+        showNoteTreePage();
+        m_host.focusEditor();
     });
     ov::SelectFavouriteNote(tree, Settings().favNotes.at(number - 1));
 }
 
-void TfrmMain::RefreshNoteTree()
+void NotesModule::RefreshNoteTree()
 {
-    if (m_module != Module::Notes)
+    if (!inNotes())
         return;
     // The groups page refreshes its own list.
-    if (m_notes->leftPageControl()->currentWidget() == m_notes->groupsPage()) {
-        m_services->fillTabGroups();
+    if (m_pages->currentWidget() == m_groupsPage) {
+        fillTabGroups();
         return;
     }
-    m_notes->showNoteTreePage();
+    showNoteTreePage();
     refillNoteTree();
 }
 
-void TfrmMain::SwitchToLocation(int index, bool fromMainMenu)
+void NotesModule::SwitchToLocation(int index, bool fromMainMenu)
 {
-    m_services->saveFolderIndex();
-    if (fromMainMenu && m_module != Module::Notes)
-        SwitchModule(Module::Notes);
+    saveFolderIndex();
+    if (fromMainMenu && !inNotes())
+        m_host.switchModule(Module::Notes);
     const NoteLocationTarget target = ResolveNoteLocation(CurrentNoteLocationsSource(), index);
     switch (target.outcome) {
     case NoteLocationTarget::Outcome::NoSuchEntry:
@@ -255,24 +255,24 @@ void TfrmMain::SwitchToLocation(int index, bool fromMainMenu)
     case NoteLocationTarget::Outcome::Found:
         Settings().notesFolder = target.folder;
         refillNoteTree();
-        m_services->selectFirstExistingNote();
+        selectFirstExistingNote();
         return;
     }
 }
 
-void TfrmMain::SwitchToDefaultLocation(bool fromMainMenu)
+void NotesModule::SwitchToDefaultLocation(bool fromMainMenu)
 {
-    m_services->saveFolderIndex();
-    if (fromMainMenu && m_module != Module::Notes)
-        SwitchModule(Module::Notes);
+    saveFolderIndex();
+    if (fromMainMenu && !inNotes())
+        m_host.switchModule(Module::Notes);
     Settings().notesFolder = Settings().defaultNotesFolder;
     refillNoteTree();
-    m_services->selectFirstExistingNote();
+    selectFirstExistingNote();
 }
 
-void TfrmMain::ShowLocationsDialog()
+void NotesModule::ShowLocationsDialog()
 {
-    ov::ShowLocationsDialog(this);
+    ov::ShowLocationsDialog(m_host.dialogParent());
     // A renamed location shows its new name at once.
     updateLocationPanel();
 }

@@ -97,10 +97,10 @@ protected:
         return LoadRvf(readAll(file), doc).loaded() ? doc.toPlainText() : QStringLiteral("<unreadable>");
     }
 
-    NoteTreeModel &model() const { return *m_window->noteTreeModel(); }
-    NoteTreeView &tree() const { return *m_window->noteTree(); }
-    NoteFileCommands &commands() const { return *m_window->fileCommands(); }
-    TMyNote *note() const { return m_window->noteTabs()->activeNote(); }
+    NoteTreeModel &model() const { return *m_window->notesModule()->noteTreeModel(); }
+    NoteTreeView &tree() const { return *m_window->notesModule()->noteTree(); }
+    NoteFileCommands &commands() const { return *m_window->notesModule()->fileCommands(); }
+    TMyNote *note() const { return m_window->notesModule()->noteTabs()->activeNote(); }
     QAction *action(const char *name) const { return m_window->menus()->action(QString::fromLatin1(name)); }
     QModelIndex entry(const QString &captionPath) const { return EntryAt(model(), captionPath); }
     void select(const QString &captionPath) { tree().selectEntry(entry(captionPath)); }
@@ -113,8 +113,8 @@ protected:
     // The tree menu's item, refreshed the way opening the menu does.
     QAction *treeItem(const char *name) const
     {
-        emit m_window->noteTreeMenu()->menu()->aboutToShow();
-        return m_window->noteTreeMenu()->action(QString::fromLatin1(name));
+        emit m_window->notesModule()->noteTreeMenu()->menu()->aboutToShow();
+        return m_window->notesModule()->noteTreeMenu()->action(QString::fromLatin1(name));
     }
     void answerName(const QString &name, const QString &color = QString())
     {
@@ -223,7 +223,7 @@ TEST_F(NoteFileCommandsTest, aNewNoteTakesANewTabBesideALockedTabOrWhenTheSettin
 {
     start({ QStringLiteral("Plan") });
     open(QStringLiteral("Plan"));
-    NoteTabs &tabs = *m_window->noteTabs();
+    NoteTabs &tabs = *m_window->notesModule()->noteTabs();
     tabs.setTabLocked(tabs.activeIndex(), true);
     answerName(QStringLiteral("First"));
     action("mnuNew")->trigger();
@@ -389,7 +389,7 @@ TEST_F(NoteFileCommandsTest, anEncryptedNoteClosedWhileItsNewNameIsAskedIsNotRen
         EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("Hidden.rvfenc.tmp"))));
         EXPECT_FALSE(QFileInfo::exists(secret + QStringLiteral(".tmp")));
         EXPECT_EQ(outline(), QStringList({ "Notes/", "  Other.rvf", "  Secret.rvfenc" }));
-        EXPECT_EQ(m_window->noteTabs()->count(), 1);
+        EXPECT_EQ(m_window->notesModule()->noteTabs()->count(), 1);
         EXPECT_NE(note()->fileName(), secret);
         EXPECT_FALSE(note()->hasPassword());
         m_window.reset();
@@ -736,7 +736,7 @@ TEST_F(NoteFileCommandsTest, anEncryptedNoteClosedWhileItsRestoreIsAskedIsNotRes
 
     EXPECT_TRUE(closed);
     EXPECT_EQ(readAll(secret), content);
-    EXPECT_EQ(m_window->noteTabs()->count(), 1);
+    EXPECT_EQ(m_window->notesModule()->noteTabs()->count(), 1);
     EXPECT_EQ(note()->fileName(), notePath(QStringLiteral("Other")));
 }
 
@@ -780,7 +780,10 @@ TEST_F(NoteFileCommandsTest, theTreeMenuOffersWhatFitsTheEntry)
     EXPECT_FALSE(treeItem("mnuDecrypt")->isEnabled());
 
     select(QStringLiteral("Other"));
+    const int tabs = m_window->notesModule()->noteTabs()->count();
     treeItem("mnuRightOpenInNewTab")->trigger();
-    EXPECT_EQ(m_log->last(), QStringLiteral("openNoteFile %1 new").arg(notePath(QStringLiteral("Other"))));
+    EXPECT_EQ(m_window->notesModule()->noteTabs()->count(), tabs + 1);
+    EXPECT_EQ(note()->fileName(), notePath(QStringLiteral("Other")));
+    EXPECT_EQ(m_window->notesModule()->noteTabs()->indexOfFile(notePath(QStringLiteral("Work/Plan"))), 0);
     EXPECT_EQ(m_window->menus()->unwiredImplementedCommands(), QStringList());
 }

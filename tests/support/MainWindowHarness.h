@@ -139,16 +139,16 @@ public:
     bool contactsLoad = false;
 
     void create() override { m_log->append(QStringLiteral("createStores")); }
-    bool load(OrganiserStore store) override
+    bool load(StoreKind store) override
     {
         switch (store) {
-        case OrganiserStore::Todo:
+        case StoreKind::Todo:
             return m_log->append(QStringLiteral("loadTodoStore")), todoLoads;
-        case OrganiserStore::Contacts:
+        case StoreKind::Contacts:
             return m_log->append(QStringLiteral("loadContactStore")), contactsLoad;
-        case OrganiserStore::Alarms:
+        case StoreKind::Alarms:
             return m_log->append(QStringLiteral("loadAlarmStore")), true;
-        case OrganiserStore::Calendar:
+        case StoreKind::Calendar:
             break;
         }
         return m_log->append(QStringLiteral("loadCalendarStore")), true;

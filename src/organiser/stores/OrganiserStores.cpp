@@ -16,28 +16,28 @@ OrganiserStores::~OrganiserStores()
     OrganiserStores::free();
 }
 
-void OrganiserStores::notify(Step step, OrganiserStore store) const
+void OrganiserStores::notify(Step step, StoreKind store) const
 {
     if (m_observer)
         m_observer(step, store);
 }
 
-bool &OrganiserStores::readFlag(OrganiserStore store)
+bool &OrganiserStores::readFlag(StoreKind store)
 {
     switch (store) {
-    case OrganiserStore::Alarms:
+    case StoreKind::Alarms:
         return m_alarmsRead;
-    case OrganiserStore::Todo:
+    case StoreKind::Todo:
         return m_todosRead;
-    case OrganiserStore::Contacts:
+    case StoreKind::Contacts:
         return m_contactsRead;
-    case OrganiserStore::Calendar:
+    case StoreKind::Calendar:
         break;
     }
     return m_plannerRead;
 }
 
-bool OrganiserStores::wasRead(OrganiserStore store) const
+bool OrganiserStores::wasRead(StoreKind store) const
 {
     return const_cast<OrganiserStores *>(this)->readFlag(store);
 }
@@ -45,37 +45,37 @@ bool OrganiserStores::wasRead(OrganiserStore store) const
 void OrganiserStores::create()
 {
     m_alarms = std::make_unique<TAlarmList>();
-    notify(Step::Create, OrganiserStore::Alarms);
+    notify(Step::Create, StoreKind::Alarms);
     m_todos = std::make_unique<TTodoList>();
-    notify(Step::Create, OrganiserStore::Todo);
+    notify(Step::Create, StoreKind::Todo);
     m_contacts = std::make_unique<TAdrList>();
-    notify(Step::Create, OrganiserStore::Contacts);
+    notify(Step::Create, StoreKind::Contacts);
     m_plannerSource = std::make_unique<PlannerSource>();
     m_planner = std::make_unique<TPlanner>();
     m_planner->SetSource(m_plannerSource.get());
-    notify(Step::Create, OrganiserStore::Calendar);
+    notify(Step::Create, StoreKind::Calendar);
 }
 
-bool OrganiserStores::load(OrganiserStore store)
+bool OrganiserStores::load(StoreKind store)
 {
     bool loaded = false;
     switch (store) {
-    case OrganiserStore::Alarms:
+    case StoreKind::Alarms:
         if (!m_alarms)
             return false;
         loaded = m_alarms->LoadFromFile();
         break;
-    case OrganiserStore::Todo:
+    case StoreKind::Todo:
         if (!m_todos)
             return false;
         loaded = m_todos->LoadFromFile();
         break;
-    case OrganiserStore::Contacts:
+    case StoreKind::Contacts:
         if (!m_contacts)
             return false;
         loaded = m_contacts->LoadFromFile();
         break;
-    case OrganiserStore::Calendar:
+    case StoreKind::Calendar:
         if (!m_planner)
             return false;
         loaded = m_planner->LoadFromFile();
@@ -105,19 +105,19 @@ void OrganiserStores::save()
 {
     if (m_todos && m_todosRead) {
         m_todos->SaveToFile();
-        notify(Step::Save, OrganiserStore::Todo);
+        notify(Step::Save, StoreKind::Todo);
     }
     if (m_contacts && m_contactsRead) {
         m_contacts->SaveToFile();
-        notify(Step::Save, OrganiserStore::Contacts);
+        notify(Step::Save, StoreKind::Contacts);
     }
     if (m_planner && m_plannerRead) {
         m_planner->SaveToFile();
-        notify(Step::Save, OrganiserStore::Calendar);
+        notify(Step::Save, StoreKind::Calendar);
     }
     if (m_alarms && m_alarmsRead) {
         m_alarms->SaveToFile();
-        notify(Step::Save, OrganiserStore::Alarms);
+        notify(Step::Save, StoreKind::Alarms);
     }
 }
 
@@ -125,20 +125,20 @@ void OrganiserStores::free()
 {
     if (m_todos) {
         m_todos.reset();
-        notify(Step::Free, OrganiserStore::Todo);
+        notify(Step::Free, StoreKind::Todo);
     }
     if (m_contacts) {
         m_contacts.reset();
-        notify(Step::Free, OrganiserStore::Contacts);
+        notify(Step::Free, StoreKind::Contacts);
     }
     if (m_planner) {
         m_planner.reset();
         m_plannerSource.reset();
-        notify(Step::Free, OrganiserStore::Calendar);
+        notify(Step::Free, StoreKind::Calendar);
     }
     if (m_alarms) {
         m_alarms.reset();
-        notify(Step::Free, OrganiserStore::Alarms);
+        notify(Step::Free, StoreKind::Alarms);
     }
     m_alarmsRead = m_todosRead = m_contactsRead = m_plannerRead = false;
 }

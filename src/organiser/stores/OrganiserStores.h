@@ -11,7 +11,7 @@ class TAlarmList;
 class TPlanner;
 class TTodoList;
 
-enum class OrganiserStore { Alarms, Todo, Contacts, Calendar };
+enum class StoreKind { Alarms, Todo, Contacts, Calendar };
 
 // The four organiser stores for the whole run of the program, in their fixed
 // orders: created alarms, to-do, contacts, calendar; saved to-do, contacts,
@@ -25,7 +25,7 @@ class OrganiserStores
 public:
     enum class Step { Create, Load, Save, Free };
     // Told of every step after it was done on the store.
-    using Observer = std::function<void(Step step, OrganiserStore store)>;
+    using Observer = std::function<void(Step step, StoreKind store)>;
 
     OrganiserStores();
     // Frees the stores that are still there, in the freeing order.
@@ -39,7 +39,7 @@ public:
     // data source.
     virtual void create();
     // Reads the store's file in the config folder; true when it loaded.
-    virtual bool load(OrganiserStore store);
+    virtual bool load(StoreKind store);
     // Drops to-dos finished longer ago than `keepDays` days.
     virtual void purgeFinishedTodos(int keepDays);
     // Deletes appointments that ended more than `days` days ago.
@@ -48,7 +48,7 @@ public:
     virtual void save();
     virtual void free();
 
-    bool wasRead(OrganiserStore store) const;
+    bool wasRead(StoreKind store) const;
 
     // Null before create and after free.
     TAlarmList *alarms() const { return m_alarms.get(); }
@@ -57,8 +57,8 @@ public:
     TPlanner *planner() const { return m_planner.get(); }
 
 private:
-    void notify(Step step, OrganiserStore store) const;
-    bool &readFlag(OrganiserStore store);
+    void notify(Step step, StoreKind store) const;
+    bool &readFlag(StoreKind store);
 
     Observer m_observer;
     std::unique_ptr<TAlarmList> m_alarms;

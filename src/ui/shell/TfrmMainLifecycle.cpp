@@ -248,12 +248,12 @@ void TfrmMain::firstShow()
         // 3. Grid column layouts.
         m_services->loadGridColumns();
         // 4. The stores: to-do, contacts, alarms, calendar.
-        if (m_stores->load(OrganiserStore::Todo))
+        if (m_stores->load(StoreKind::Todo))
             m_services->fillTodoViews();
-        if (m_stores->load(OrganiserStore::Contacts))
+        if (m_stores->load(StoreKind::Contacts))
             m_services->fillContactList();
-        m_stores->load(OrganiserStore::Alarms);
-        m_stores->load(OrganiserStore::Calendar);
+        m_stores->load(StoreKind::Alarms);
+        m_stores->load(StoreKind::Calendar);
         m_services->selectTodayInCalendar();
     } catch (const std::exception &e) {
         // 5. An error here leaves the stores unusable: report and end.

@@ -19,7 +19,7 @@ using ov::test::writeAll;
 
 namespace {
 
-QString nameOf(OrganiserStores::Step step, OrganiserStore store)
+QString nameOf(OrganiserStores::Step step, StoreKind store)
 {
     static const char *const kSteps[] = { "create", "load", "save", "free" };
     static const char *const kStores[] = { "alarms", "todo", "contacts", "calendar" };
@@ -41,7 +41,7 @@ protected:
     std::unique_ptr<OrganiserStores> recorded()
     {
         auto stores = std::make_unique<OrganiserStores>();
-        stores->setObserver([log = &m_log](OrganiserStores::Step step, OrganiserStore store) {
+        stores->setObserver([log = &m_log](OrganiserStores::Step step, StoreKind store) {
             log->append(nameOf(step, store));
         });
         return stores;
@@ -71,8 +71,8 @@ TEST_F(OrganiserStoresTest, createsSavesAndFreesInTheirFixedOrders)
     ASSERT_NE(stores->planner(), nullptr);
 
     // Loaded in the order the caller asks (the first show's order).
-    for (OrganiserStore s :
-        { OrganiserStore::Todo, OrganiserStore::Contacts, OrganiserStore::Alarms, OrganiserStore::Calendar })
+    for (StoreKind s :
+        { StoreKind::Todo, StoreKind::Contacts, StoreKind::Alarms, StoreKind::Calendar })
         stores->load(s);
     m_log.clear();
     stores->save();
@@ -117,11 +117,11 @@ TEST_F(OrganiserStoresTest, aStoreIsWrittenBackOnlyAfterItsFileWasRead)
     writeAll(files().at(0), "kept");
     stores = recorded();
     stores->create();
-    EXPECT_FALSE(stores->load(OrganiserStore::Todo));
-    EXPECT_FALSE(stores->load(OrganiserStore::Contacts));
-    EXPECT_FALSE(stores->load(OrganiserStore::Calendar));
-    EXPECT_TRUE(stores->wasRead(OrganiserStore::Todo));
-    EXPECT_FALSE(stores->wasRead(OrganiserStore::Alarms));
+    EXPECT_FALSE(stores->load(StoreKind::Todo));
+    EXPECT_FALSE(stores->load(StoreKind::Contacts));
+    EXPECT_FALSE(stores->load(StoreKind::Calendar));
+    EXPECT_TRUE(stores->wasRead(StoreKind::Todo));
+    EXPECT_FALSE(stores->wasRead(StoreKind::Alarms));
     m_log.clear();
     stores->save();
     EXPECT_EQ(m_log, (QStringList { "save todo", "save contacts", "save calendar" }));

@@ -260,7 +260,7 @@ const MenuTitle kTitles[] = {
 
 // The commands the frame of the main window implements: module switching,
 // window and tray behaviour, save-all, the language and notes-by-date
-// dialogs.
+// dialogs, the help.
 const QStringList kImplemented = {
     QStringLiteral("mnuModuleNotes"),
     QStringLiteral("mnuModuleTodo"),
@@ -273,6 +273,7 @@ const QStringList kImplemented = {
     QStringLiteral("mnuAlwaysOnTop"),
     QStringLiteral("mnuNotesByDate"),
     QStringLiteral("mnuLanguage"),
+    QStringLiteral("mnuHelpContents"),
     QStringLiteral("ActionSaveAll"),
     QStringLiteral("mnuExit"),
     QStringLiteral("mnuTrayRestore"),

@@ -17,6 +17,7 @@
 #include "ui/shell/TdlgLanguage.h"
 #include "ui/notes/TdlgLastModifiedNotes.h"
 #include "ui/todo/TodoModule.h"
+#include "ui/widgets/HelpTopic.h"
 #include "ui/shell/TrayIcon.h"
 #include "utilities/translation/Translation.h"
 
@@ -43,6 +44,22 @@ QWidget *newPage(QStackedWidget *book, const QString &name)
     page->setObjectName(name);
     book->addWidget(page);
     return page;
+}
+
+// F1 opens the manual's page of the module in front.
+int helpTopic(Module module)
+{
+    switch (module) {
+    case Module::Todo:
+        return kHelpTopicTodo;
+    case Module::Calendar:
+        return kHelpTopicCalendar;
+    case Module::Contacts:
+        return kHelpTopicContacts;
+    case Module::Notes:
+        break;
+    }
+    return kHelpTopicNotes;
 }
 
 } // namespace
@@ -174,6 +191,7 @@ void TfrmMain::wireCommands()
     m.wire(u"mnuAlwaysOnTop", this, [this](bool checked) { SetAlwaysOnTop(checked); });
     m.wire(u"mnuNotesByDate", this, [this] { showNotesByDate(); });
     m.wire(u"mnuLanguage", this, [this] { runLanguageDialog(); });
+    m.wire(u"mnuHelpContents", this, [this] { OpenHelpTopic(helpTopic(m_module)); });
     m.wire(u"ActionSaveAll", this, [this] { SaveAllNotes(false, false); });
     m.wire(u"mnuExit", this, [this] { RequestExit(); });
     m.wire(u"mnuTrayExit", this, [this] { RequestExit(); });

@@ -209,7 +209,7 @@ const MenuCommand kCommands[] = {
     { .name = "mnuToolsEdit", .text = TextNo(2293), .flags = F::Dialog },
 
     // --- Help -----------------------------------------------------------------
-    { .name = "mnuHelpContents", .text = TextNo(2242), .shortcut = "F1" },
+    { .name = "mnuHelpContents", .text = TextNo(2242), .shortcut = "F1", .flags = F::Implemented },
     { .name = "mnuBugReport", .fixedText = "Show/Report error log", .flags = F::Dialog },
 
     // --- Tray menu ------------------------------------------------------------

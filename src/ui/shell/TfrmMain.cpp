@@ -13,6 +13,7 @@
 #include "ui/shell/MainWindowServices.h"
 #include "ui/shell/NxOutlookBar.h"
 #include "ui/shell/TdlgLanguage.h"
+#include "ui/widgets/HelpTopic.h"
 #include "ui/shell/TrayIcon.h"
 #include "ui/todo/TodoModule.h"
 #include "utilities/translation/Translation.h"
@@ -58,6 +59,22 @@ public:
 private:
     TfrmMain &m_frame;
 };
+
+// F1 opens the manual's page of the module in front.
+int helpTopic(Module module)
+{
+    switch (module) {
+    case Module::Todo:
+        return kHelpTopicTodo;
+    case Module::Calendar:
+        return kHelpTopicCalendar;
+    case Module::Contacts:
+        return kHelpTopicContacts;
+    case Module::Notes:
+        break;
+    }
+    return kHelpTopicNotes;
+}
 
 } // namespace
 
@@ -181,6 +198,7 @@ void TfrmMain::wireCommands()
     m.wire(u"ActionMaximize", this, [this] { ToggleMaximize(); });
     m.wire(u"mnuAlwaysOnTop", this, [this](bool checked) { SetAlwaysOnTop(checked); });
     m.wire(u"mnuLanguage", this, [this] { runLanguageDialog(); });
+    m.wire(u"mnuHelpContents", this, [this] { OpenHelpTopic(helpTopic(m_module)); });
     m.wire(u"ActionSaveAll", this, [this] { SaveAllNotes(false, false); });
     m.wire(u"mnuExit", this, [this] { RequestExit(); });
     m.wire(u"mnuTrayExit", this, [this] { RequestExit(); });

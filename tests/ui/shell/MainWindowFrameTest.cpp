@@ -4,6 +4,7 @@
 #include "platform/GlobalHotKey.h"
 #include "ui/commands/MainMenus.h"
 #include "ui/shell/NxOutlookBar.h"
+#include "ui/widgets/HelpTopic.h"
 
 #include <QAction>
 #include <QMenu>
@@ -314,6 +315,41 @@ TEST_F(MainWindowFrame, f11TogglesMaximisedButNotWhileMinimised)
     maximize->trigger();
     EXPECT_TRUE(m_window->isMinimized());
     EXPECT_FALSE(m_window->isMaximized());
+}
+
+TEST_F(MainWindowFrame, f1OpensTheHelpPageOfTheModuleInFront)
+{
+    startUp();
+    QList<int> topics;
+    struct Recorder
+    {
+        HelpTopicOpener previous;
+        ~Recorder() { SetHelpTopicOpener(previous); }
+    } recorder { SetHelpTopicOpener([&topics](int topic) {
+        topics.append(topic);
+        return true;
+    }) };
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    QAction *help = m_window->menus()->action(u"mnuHelpContents");
+    ASSERT_NE(help, nullptr);
+    EXPECT_TRUE(help->isEnabled());
+
+    const std::pair<Module, int> cases[] = {
+        { Module::Todo, kHelpTopicTodo },
+        { Module::Calendar, kHelpTopicCalendar },
+        { Module::Contacts, kHelpTopicContacts },
+        { Module::Notes, kHelpTopicNotes },
+    };
+    QList<int> expected;
+    for (const auto &[module, topic] : cases) {
+        m_window->SwitchModule(module);
+        QTest::keyClick(m_window.get(), Qt::Key_F1);
+        expected.append(topic);
+    }
+    help->trigger();
+    expected.append(kHelpTopicNotes);
+    EXPECT_EQ(topics, expected);
 }
 
 TEST_F(MainWindowFrame, menuCommandsReachTheFrame)

@@ -43,13 +43,15 @@ bool EntryExists(const QString &path)
     return !path.isEmpty() && ::lstat(Native(path).constData(), &st) == 0;
 }
 
-// What the file operations call a file: an existing entry that is no folder.
+// What the file operations call a file: a regular file, behind a link or not.
+// Pipes, devices and sockets are never files here, so nothing reads, copies
+// or dates them.
 bool IsFile(const QString &path, struct stat *out = nullptr)
 {
     struct stat st
     {
     };
-    if (path.isEmpty() || ::stat(Native(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
+    if (path.isEmpty() || ::stat(Native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     if (out)
         *out = st;
@@ -75,26 +77,15 @@ bool WriteAll(int fd, const char *data, qint64 size)
     return true;
 }
 
-bool ReadAll(const QString &path, QByteArray &bytes)
+// A named pipe, a device or a socket: never removed to make room for a file.
+// (A folder cannot be removed as a file anyway.)
+bool IsForeignEntry(const QString &path)
 {
-    const int fd = ::open(Native(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bytes.clear();
-    char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ok = false;
-        if (n <= 0)
-            break;
-        bytes.append(buffer, n);
-    }
-    ::close(fd);
-    return ok;
+    struct stat st
+    {
+    };
+    return !path.isEmpty() && ::lstat(Native(path).constData(), &st) == 0
+        && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISSOCK(st.st_mode));
 }
 
 // The whole days between two moments, regardless of their order.
@@ -126,41 +117,63 @@ void SyncFolder(const QString &folder)
     }
 }
 
+// The hidden name of the temporary file a save fills before renaming it over
+// the target: "." + the first 40 characters of the target's name + "." + a
+// random number in base 36 + "~". Short, so that a target name near the
+// 255-byte limit still leaves room for it.
+QString TemporarySaveName(const QString &targetName)
+{
+    QString stem = targetName.left(40);
+    if (!stem.isEmpty() && stem.back().isHighSurrogate())
+        stem.chop(1);
+    return QLatin1Char('.') + stem + QLatin1Char('.')
+        + QString::number(QRandomGenerator::global()->generate(), 36) + QLatin1Char('~');
+}
+
 // Fills a new file beside the target and renames it over the target, so that
 // readers and a crash see either the old or the new content, never a
 // truncated file. The result gets the permissions of `modeFrom` when given,
-// else those of the file it replaces. A link is written through, as an
-// in-place write would.
-bool ReplaceAtomically(
-    const QString &path, const struct stat *modeFrom, const std::function<bool(int fd)> &fill)
+// else those of the file it replaces. Only a regular file is replaced; a
+// link is followed to the regular file it leads to (LinkRule::Follow) or
+// refused.
+bool ReplaceAtomically(const QString &path, LinkRule links, const struct stat *modeFrom,
+    const std::function<bool(int fd)> &fill, FileOpenError *error = nullptr)
 {
+    FileOpenError ignored = FileOpenError::None;
+    FileOpenError &why = error ? *error : ignored;
+    why = FileOpenError::Failed;
     QString target = path;
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-        const QString canonical = info.canonicalFilePath();
-        target = canonical.isEmpty() ? info.symLinkTarget() : canonical;
+    struct stat entry
+    {
+    };
+    if (::lstat(Native(path).constData(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
+        // A link that leads nowhere is not followed either: the write would
+        // create a file wherever it points.
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        if (links == LinkRule::Refuse || canonical.isEmpty()) {
+            why = FileOpenError::Link;
+            return false;
+        }
+        target = canonical;
     }
     const QByteArray nativeTarget = Native(target);
     struct stat old
     {
     };
-    const bool replacing = ::stat(nativeTarget.constData(), &old) == 0;
-    if (replacing && S_ISDIR(old.st_mode))
+    const bool replacing = ::lstat(nativeTarget.constData(), &old) == 0;
+    if (replacing && !S_ISREG(old.st_mode)) {
+        why = S_ISLNK(old.st_mode) ? FileOpenError::Link : FileOpenError::NotRegularFile;
         return false;
+    }
 
-    // A short hidden name: a target name near the 255-byte limit must still
-    // leave room for the temporary one.
     const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
     const QString folder = target.left(slash + 1);
-    QString stem = target.mid(slash + 1).left(40);
-    if (!stem.isEmpty() && stem.back().isHighSurrogate())
-        stem.chop(1);
     QByteArray temp;
     int fd = -1;
     for (int i = 0; i < 8 && fd < 0; ++i) {
-        temp = Native(folder + QLatin1Char('.') + stem + QLatin1Char('.')
-            + QString::number(QRandomGenerator::global()->generate(), 36) + QLatin1Char('~'));
-        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        temp = Native(folder + TemporarySaveName(target.mid(slash + 1)));
+        // Exclusive creation never follows a link planted under the name.
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
     }
@@ -179,26 +192,24 @@ bool ReplaceAtomically(
         return false;
     }
     SyncFolder(folder);
+    why = FileOpenError::None;
     return true;
 }
 
 // The platform copy: content, permissions and the source's times, written
-// atomically over whatever the target holds.
+// atomically over the regular file the target holds (a link under the
+// target's name is refused, never written through).
 bool CopyContent(const QString &source, const QString &target)
 {
-    struct stat st
-    {
-    };
-    if (!IsFile(source, &st))
+    const RegularFile in = RegularFile::openForReading(source);
+    if (!in.isOpen())
         return false;
-    return ReplaceAtomically(target, &st, [&](int out) {
-        const int in = ::open(Native(source).constData(), O_RDONLY | O_CLOEXEC);
-        if (in < 0)
-            return false;
+    const struct stat &st = in.status();
+    return ReplaceAtomically(target, LinkRule::Refuse, &st, [&](int out) {
         char buffer[65536];
         bool ok = true;
         for (;;) {
-            const ssize_t n = ::read(in, buffer, sizeof buffer);
+            const ssize_t n = ::read(in.fd(), buffer, sizeof buffer);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0 || (n > 0 && !WriteAll(out, buffer, n)))
@@ -206,7 +217,6 @@ bool CopyContent(const QString &source, const QString &target)
             if (n <= 0 || !ok)
                 break;
         }
-        ::close(in);
         const struct timespec times[2] = { st.st_atim, st.st_mtim };
         return ok && ::futimens(out, times) == 0;
     });
@@ -227,7 +237,13 @@ bool IsLocalAbsolutePath(const QString &folder)
 
 bool ReadFileBytes(const QString &path, QByteArray &bytes)
 {
+    return ReadFileBytes(path, bytes, nullptr);
+}
+
+bool ReadFileBytes(const QString &path, QByteArray &bytes, FileOpenError *error)
+{
     bytes.clear();
+    FileOpenError why = FileOpenError::Missing;
     static constexpr int pauses[] = { 0, 250, 500 };
     for (const int pause : pauses) {
         if (pause > 0)
@@ -238,22 +254,38 @@ bool ReadFileBytes(const QString &path, QByteArray &bytes)
             const QFileInfo pattern(path);
             const QStringList found = pattern.dir().entryList(
                 { pattern.fileName() }, QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
-            actual = found.isEmpty() ? QString() : pattern.dir().filePath(found.first());
+            actual.clear();
+            for (const QString &name : found) {
+                if (CheckRegularFile(pattern.dir().filePath(name)) == FileOpenError::None) {
+                    actual = pattern.dir().filePath(name);
+                    break;
+                }
+            }
         }
-        // A missing file is an answer, not a failure worth waiting for.
-        if (!IsFile(actual))
-            return false;
         // Other writers cannot be kept out on this platform; a reader sees a
         // whole old or new file anyway, because writes replace by renaming.
-        if (ReadAll(actual, bytes))
-            return true;
+        const RegularFile file = RegularFile::openForReading(actual);
+        why = file.error();
+        if (file.isOpen() && ReadAllFrom(file.fd(), bytes))
+            break;
         bytes.clear();
+        // A missing file is an answer, not a failure worth waiting for; a
+        // pipe or a device does not turn into a file either.
+        if (why == FileOpenError::None)
+            why = FileOpenError::Failed;
+        else if (why != FileOpenError::Failed)
+            break;
     }
-    return false;
+    if (error)
+        *error = why;
+    return why == FileOpenError::None;
 }
 
-bool WriteFileBytes(const QString &path, const QByteArray &bytes, bool useLock)
+bool WriteFileBytes(
+    const QString &path, const QByteArray &bytes, bool useLock, LinkRule links, FileOpenError *error)
 {
+    if (error)
+        *error = FileOpenError::Missing;
     if (path.isEmpty())
         return false;
     static constexpr int pauses[] = { 0, 250, 500, 250 };
@@ -267,23 +299,26 @@ bool WriteFileBytes(const QString &path, const QByteArray &bytes, bool useLock)
             {
             };
             const QByteArray native = Native(path);
-            if (::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
+            if (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
                 ::chmod(native.constData(), (st.st_mode & 07777) | S_IWUSR);
         }
         if (ReplaceAtomically(
-                path, nullptr, [&](int fd) { return WriteAll(fd, bytes.constData(), bytes.size()); }))
+                path, links, nullptr, [&](int fd) { return WriteAll(fd, bytes.constData(), bytes.size()); },
+                error))
             return true;
     }
     return false;
 }
 
-bool WriteFileBytesOnce(const QString &path, const QByteArray &bytes)
+bool WriteFileBytesOnce(const QString &path, const QByteArray &bytes, LinkRule links, FileOpenError *error)
 {
+    if (error)
+        *error = FileOpenError::Missing;
     if (path.isEmpty())
         return false;
     const Locker locker(&FileLock());
     return ReplaceAtomically(
-        path, nullptr, [&](int fd) { return WriteAll(fd, bytes.constData(), bytes.size()); });
+        path, links, nullptr, [&](int fd) { return WriteAll(fd, bytes.constData(), bytes.size()); }, error);
 }
 
 // --- text files -------------------------------------------------------------
@@ -330,8 +365,9 @@ bool CopyFileReplacing(const QString &source, const QString &target)
 {
     if (!IsFile(source))
         return false;
-    // Deleting the target first would destroy the source itself.
-    if (SameFile(source, target))
+    // Deleting the target first would destroy the source itself; a pipe,
+    // device or folder under the target's name is not ours to remove.
+    if (SameFile(source, target) || IsForeignEntry(target))
         return false;
     // Not under the lock: the question of DeleteFileAsking must not hold it.
     if (EntryExists(target) && !DeleteForReplace(target))
@@ -342,7 +378,7 @@ bool CopyFileReplacing(const QString &source, const QString &target)
 
 bool MoveFileReplacing(const QString &source, const QString &target)
 {
-    if (!IsFile(source) || target.isEmpty())
+    if (!IsFile(source) || target.isEmpty() || IsForeignEntry(target))
         return false;
     // The delete is skipped when both names lead to the same file: a change
     // of letter case on a case-blind file system, or the same path. On a

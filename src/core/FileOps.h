@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/RegularFile.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QRecursiveMutex>
@@ -13,17 +15,27 @@ namespace ov {
 QRecursiveMutex &FileLock();
 
 // --- byte files -----------------------------------------------------------
-// A path containing '*' "exists" when any non-directory entry matches the
-// pattern; the first such entry is read. Three attempts (250 ms, 500 ms
-// apart). A missing file gives false and empty bytes.
+// Only regular files are read (see RegularFile.h): a named pipe, a device or
+// a folder under the name is never opened for its content. A path containing
+// '*' "exists" when any regular file matches the pattern; the first such
+// entry is read. Three attempts (250 ms, 500 ms apart) for a file that cannot
+// be read; a missing entry, or one that is no regular file, gives false and
+// empty bytes at once. `error` tells these cases apart.
 bool ReadFileBytes(const QString &path, QByteArray &bytes);
+bool ReadFileBytes(const QString &path, QByteArray &bytes, FileOpenError *error);
 // Writes atomically: a temporary file beside the target is written, flushed
 // and renamed over it, so a crash leaves the old or the new content. Four
 // attempts (pauses 250, 500, 250 ms); before the second the target's
-// read-only permission is cleared.
-bool WriteFileBytes(const QString &path, const QByteArray &bytes, bool useLock = true);
+// read-only permission is cleared. An entry under the name that is no
+// regular file (a folder, pipe, device) is never replaced. A link under the
+// name is written through to the regular file it leads to with
+// LinkRule::Follow (a configuration file kept elsewhere and linked in); with
+// LinkRule::Refuse the write fails with FileOpenError::Link.
+bool WriteFileBytes(const QString &path, const QByteArray &bytes, bool useLock = true,
+    LinkRule links = LinkRule::Follow, FileOpenError *error = nullptr);
 // One atomic attempt of the above, for callers with their own retry rule.
-bool WriteFileBytesOnce(const QString &path, const QByteArray &bytes);
+bool WriteFileBytesOnce(const QString &path, const QByteArray &bytes, LinkRule links = LinkRule::Follow,
+    FileOpenError *error = nullptr);
 
 // --- text files (UTF-8 without byte-order mark) ----------------------------
 bool SaveTextFile(const QString &path, const QString &text);

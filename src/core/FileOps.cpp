@@ -612,27 +612,57 @@ QString BackupGenerationPath(const QString &path, int generation)
                            : path + QLatin1String("_bak") + QString::number(generation);
 }
 
-void RotateBackups(const QString &path, int generations)
+QStringList RotateBackups(const QString &path, int generations)
 {
     const Locker locker(&FileLock());
+    QStringList leftAlone;
     if (generations <= 0 || !IsFile(path))
-        return;
-    const QString bak = BackupGenerationPath(path, 1);
-    const QString bak2 = BackupGenerationPath(path, 2);
-    const QString bak3 = BackupGenerationPath(path, 3);
-    if (IsFile(bak)) {
-        // Copies keep their source's time, so "_bak2" ages with its content
+        return leftAlone;
+    generations = qMin(generations, 3);
+
+    // Generations are moved by renaming their entries and made by copying
+    // into a new file, so nothing is ever written through a link under a
+    // generation's name, and nothing is read through one into the notes
+    // folder. An entry that is no regular file (a link, a pipe, a device, a
+    // folder) is left where it is and reported.
+    enum class Entry { Missing, Regular, Foreign };
+    Entry entry[4] = { Entry::Regular, Entry::Missing, Entry::Missing, Entry::Missing };
+    QString name[4] = { path };
+    for (int generation = 1; generation <= 3; ++generation) {
+        name[generation] = BackupGenerationPath(path, generation);
+        struct stat st
+        {
+        };
+        if (::lstat(Native(name[generation]).constData(), &st) != 0)
+            continue;
+        entry[generation] = S_ISREG(st.st_mode) ? Entry::Regular : Entry::Foreign;
+        if (entry[generation] == Entry::Foreign && generation <= generations)
+            leftAlone.append(name[generation]);
+    }
+    const auto moveEntry = [&](int from, int to) {
+        if (entry[from] == Entry::Regular && entry[to] != Entry::Foreign
+            && ::rename(Native(name[from]).constData(), Native(name[to]).constData()) == 0) {
+            entry[to] = Entry::Regular;
+            entry[from] = Entry::Missing;
+        }
+    };
+
+    if (entry[1] == Entry::Regular) {
+        // Renamed entries keep their times, so "_bak2" ages with its content
         // and the older generations stay at least a day apart.
         QDateTime bak2Time;
-        const bool shift = !FileTimeOf(bak2, bak2Time) || WholeDaysBetween(bak2Time, clock().now()) != 0;
+        const bool shift = entry[2] != Entry::Regular || !FileTimeOf(name[2], bak2Time)
+            || WholeDaysBetween(bak2Time, clock().now()) != 0;
         if (shift) {
             if (generations >= 3)
-                CopyContent(bak2, bak3);
+                moveEntry(2, 3);
             if (generations >= 2)
-                CopyContent(bak, bak2);
+                moveEntry(1, 2);
         }
     }
-    CopyContent(path, bak);
+    if (entry[1] != Entry::Foreign)
+        CopyContent(path, name[1]);
+    return leftAlone;
 }
 
 } // namespace ov

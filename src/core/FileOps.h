@@ -78,7 +78,12 @@ bool IsValidFileName(const QString &name);
 QString ReplaceInvalidFileNameChars(const QString &text);
 
 // --- backup generations ----------------------------------------------------
-void RotateBackups(const QString &path, int generations);
+// Before a note is written (or after a store was): the older generations
+// move up by renaming and "_bak" becomes a copy of the file. A generation's
+// name that holds no regular file (a link, a pipe, a device, a folder) is
+// left alone; those names are returned. Failures are otherwise silent: a save
+// never fails because a backup could not be made.
+QStringList RotateBackups(const QString &path, int generations);
 // The name of generation 1 ("_bak"), 2 ("_bak2") or 3 ("_bak3") of a file.
 QString BackupGenerationPath(const QString &path, int generation);
 

@@ -437,7 +437,19 @@ bool DeleteFolderTree(const QString &folder, bool removeFolder)
     struct stat st
     {
     };
-    if (folder.isEmpty() || ::stat(Native(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (folder.isEmpty() || ::lstat(Native(folder).constData(), &st) != 0)
+        return true;
+    // A link to a folder is never followed: only the link itself goes, and
+    // only when the folder is to be removed.
+    if (S_ISLNK(st.st_mode)) {
+        struct stat target
+        {
+        };
+        if (::stat(Native(folder).constData(), &target) != 0 || !S_ISDIR(target.st_mode))
+            return true;
+        return removeFolder && DeleteOnce(folder);
+    }
+    if (!S_ISDIR(st.st_mode))
         return true;
     bool ok = true;
     const QDir dir(folder);
@@ -520,19 +532,37 @@ void DeleteFileWithBackups(const QString &path)
     DeleteBackupGenerations(path);
 }
 
+namespace {
+
+// A regular file under the name itself, not behind a link.
+bool IsPlainFile(const QString &path)
+{
+    struct stat st
+    {
+    };
+    return !path.isEmpty() && ::lstat(Native(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace
+
 void DeleteBackupGenerations(const QString &path)
 {
     const Locker locker(&FileLock());
-    for (int generation = 1; generation <= 3; ++generation)
-        DeleteFileQuiet(BackupGenerationPath(path, generation));
+    // What is no regular file under a generation's name is not ours.
+    for (int generation = 1; generation <= 3; ++generation) {
+        const QString name = BackupGenerationPath(path, generation);
+        if (IsPlainFile(name))
+            DeleteFileQuiet(name);
+    }
 }
 
 bool CopyBackupGenerations(const QString &source, const QString &target)
 {
     bool ok = true;
     for (int generation = 1; generation <= 3; ++generation) {
+        // A link under a generation's name would copy whatever it leads to.
         const QString from = BackupGenerationPath(source, generation);
-        if (IsFile(from))
+        if (IsPlainFile(from))
             ok = CopyFileReplacing(from, BackupGenerationPath(target, generation)) && ok;
     }
     return ok;
@@ -544,6 +574,34 @@ bool SameFile(const QString &a, const QString &b)
     {
     }, sb {};
     return IsFile(a, &sa) && IsFile(b, &sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+QString RealLocation(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    const QFileInfo info(QDir::cleanPath(QDir().absoluteFilePath(path)));
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    // Not there (any more): the real folder it would be in, and its name.
+    const QString folder = info.path();
+    if (folder == info.filePath())
+        return info.filePath();
+    const QString parent = RealLocation(folder);
+    return parent.endsWith(QLatin1Char('/')) ? parent + info.fileName()
+                                             : parent + QLatin1Char('/') + info.fileName();
+}
+
+bool LiesInside(const QString &path, const QString &folder)
+{
+    const QString real = RealLocation(path);
+    const QString realFolder = RealLocation(folder);
+    if (real.isEmpty() || realFolder.isEmpty())
+        return false;
+    return real == realFolder
+        || real.startsWith(
+            realFolder.endsWith(QLatin1Char('/')) ? realFolder : realFolder + QLatin1Char('/'));
 }
 
 // --- names -----------------------------------------------------------------

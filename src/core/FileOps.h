@@ -54,6 +54,10 @@ bool DeleteFileQuiet(const QString &path);
 // deleted after 21 attempts.
 bool DeleteFileAsking(const QString &path);
 bool DeleteIfOlderThan(const QString &path, int days);
+// Empties a folder without following links (a link inside is removed
+// itself) and removes it when asked. A link given as the folder is not
+// followed either: it is removed itself when `removeFolder` is set, and
+// otherwise left alone (false: nothing was emptied).
 bool DeleteFolderTree(const QString &folder, bool removeFolder);
 // keepExtensions: extensions without dot, separated by '.', compared case-blind.
 bool DeleteFilesByMask(const QString &folder, const QString &mask, const QString &keepExtensions);
@@ -62,15 +66,25 @@ bool FileTimeOf(const QString &path, QDateTime &time);
 bool SetFileTimes(const QString &path, const QDateTime &time);
 // Deletes the file and its generations "_bak", "_bak2", "_bak3".
 void DeleteFileWithBackups(const QString &path);
-// Deletes only the generations "_bak", "_bak2", "_bak3" of the file.
+// Deletes only the generations "_bak", "_bak2", "_bak3" of the file; a
+// generation's name that holds no regular file (a link, a pipe) stays.
 void DeleteBackupGenerations(const QString &path);
-// Copies the generations of `source` that exist to the generation names of
-// `target` (each keeps its time); false when one of them could not be copied.
+// Copies the generations of `source` that exist as regular files (not
+// behind a link) to the generation names of `target` (each keeps its time);
+// false when one of them could not be copied.
 bool CopyBackupGenerations(const QString &source, const QString &target);
 
 // Whether both paths lead to the same existing file (a change of letter case
 // on a case-blind file system, a link, the same path).
 bool SameFile(const QString &a, const QString &b);
+
+// Where a path really is: absolute, with every link on the way resolved. For
+// a name that does not exist, the real location of its folder and the name.
+QString RealLocation(const QString &path);
+// Whether the real location of `path` is `folder` itself or lies below the
+// real location of `folder`: "a note of this folder is open", "this file is
+// inside the notes location", whichever links lead there.
+bool LiesInside(const QString &path, const QString &folder);
 
 // --- names -----------------------------------------------------------------
 QString UniqueFileName(const QString &path);

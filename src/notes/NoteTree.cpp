@@ -124,9 +124,12 @@ struct Scan
     const NoteTreeFillOptions &options;
     bool convert = true; // the second listing after a conversion only lists
     NoteTreeFillResult &result;
+    // The real location of the notes folder: only what really lies inside it
+    // is converted or removed; a linked folder that leads elsewhere is listed.
+    QString notesReal;
     // The folders being scanned, by device and inode, so a link back to one
     // of them shows as an empty folder instead of recursing for ever.
-    std::vector<std::pair<dev_t, ino_t>> open;
+    std::vector<std::pair<dev_t, ino_t>> open = {};
 
     bool deleteFile(const QString &path) const
     {
@@ -163,6 +166,9 @@ void Scan::scanFolder(const QString &folder, Node &into)
     std::vector<Legacy> legacy;
     std::vector<std::pair<Node *, QString>> subfolders;
     const QString prefix = WithSeparator(folder);
+    const QString real = RealLocation(folder);
+    const bool inside
+        = !notesReal.isEmpty() && (real == notesReal || real.startsWith(WithSeparator(notesReal)));
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
@@ -173,14 +179,17 @@ void Scan::scanFolder(const QString &folder, Node &into)
             continue;
         if (info.isDir()) {
             Node *child = into.addChild({ name, etFolder, {} });
+            if (info.isSymLink())
+                child->linkTarget = RealLocation(prefix + name);
             subfolders.emplace_back(child, prefix + name);
             continue;
         }
         const bool text = name.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
         if (text || name.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive)) {
-            // Only regular files are read: a pipe or a device under such a
-            // name would block the fill or have side effects.
-            if (info.isFile())
+            // Converting reads the file and deletes it: only regular files
+            // (a pipe would block the fill), never through a link, and only
+            // what really lies inside the notes location.
+            if (inside && info.isFile() && !info.isSymLink())
                 legacy.push_back({ name, !text });
             continue;
         }
@@ -256,7 +265,7 @@ std::unique_ptr<Node> ListTree(
     auto root = std::make_unique<Node>();
     root->data = { options.rootCaption, etFolder, {} };
     root->expanded = true;
-    Scan scan { options, convert, result, {} };
+    Scan scan { options, convert, result, RealLocation(notesFolder) };
     scan.scanFolder(notesFolder, *root);
     return root;
 }

@@ -30,6 +30,9 @@ public:
         PathRole, // QString: a note's file path, a folder's own path
         ExpandedRole, // bool
         IsRootRole, // bool
+        // QString: for a folder entry that is a link, the real folder it
+        // leads to; empty for every other entry.
+        LinkTargetRole,
     };
 
     // A subtree built away from the model (by a fill); handed over whole by
@@ -40,6 +43,9 @@ public:
         Node *parent = nullptr;
         int row = 0;
         bool expanded = false;
+        // A folder entry that is a link: the real folder it leads to. Shown
+        // and opened like any folder; the file commands act on the link.
+        QString linkTarget;
         std::vector<std::unique_ptr<Node>> children;
 
         Node *addChild(RNoteData entry);

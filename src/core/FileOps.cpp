@@ -10,8 +10,10 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -602,6 +604,102 @@ bool LiesInside(const QString &path, const QString &folder)
     return real == realFolder
         || real.startsWith(
             realFolder.endsWith(QLatin1Char('/')) ? realFolder : realFolder + QLatin1Char('/'));
+}
+
+// --- temporary save files ------------------------------------------------------
+
+bool IsTemporarySaveFileName(const QString &name)
+{
+    // "." + 1 to 40 characters of the target's name + "." + 1 to 7 base-36
+    // digits (a 32-bit number) + "~", exactly as TemporarySaveName makes it.
+    static const QRegularExpression pattern(QStringLiteral("\\A\\.(.{1,40})\\.[0-9a-z]{1,7}~\\z"),
+        QRegularExpression::DotMatchesEverythingOption);
+    return pattern.match(name).hasMatch();
+}
+
+namespace {
+
+// Whether the document a temporary save file was made for is beside it. The
+// name holds the first 40 characters of the document's name, so a shorter
+// stem is the whole name. A user's file that only happens to fit the pattern
+// (".notes.old~") rarely has a document of that name beside it.
+bool DocumentOfTemporaryExists(const QString &folder, const QString &name)
+{
+    const QString stem = name.mid(1, name.lastIndexOf(QLatin1Char('.')) - 1);
+    if (stem.size() < 39)
+        return EntryExists(folder + stem);
+    DIR *dir = ::opendir(Native(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+    if (!dir)
+        return false;
+    bool found = false;
+    while (const dirent *item = ::readdir(dir)) {
+        const QString sibling = QFile::decodeName(item->d_name);
+        if (sibling != name && sibling.startsWith(stem)) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// `folder` ends with "/".
+bool RemoveIfStale(const QString &folder, const QString &name, const struct stat &st, qint64 minimumAgeMs)
+{
+    const qint64 written = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    return S_ISREG(st.st_mode) && IsTemporarySaveFileName(name)
+        && clock().now().toMSecsSinceEpoch() - written >= minimumAgeMs
+        && DocumentOfTemporaryExists(folder, name) && DeleteOnce(folder + name);
+}
+
+} // namespace
+
+bool RemoveIfStaleTemporarySaveFile(const QString &path, qint64 minimumAgeMs)
+{
+    const Locker locker(&FileLock());
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    struct stat st
+    {
+    };
+    return IsTemporarySaveFileName(path.mid(slash + 1)) && ::lstat(Native(path).constData(), &st) == 0
+        && RemoveIfStale(path.left(slash + 1), path.mid(slash + 1), st, minimumAgeMs);
+}
+
+int RemoveStaleTemporarySaveFiles(const QString &folder, bool recursive, qint64 minimumAgeMs)
+{
+    if (folder.isEmpty())
+        return 0;
+    int removed = 0;
+    QStringList subfolders;
+    {
+        const Locker locker(&FileLock());
+        DIR *dir = ::opendir(Native(folder).constData());
+        if (!dir)
+            return 0;
+        const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+        while (const dirent *item = ::readdir(dir)) {
+            const QString name = QFile::decodeName(item->d_name);
+            if (name == QLatin1String(".") || name == QLatin1String(".."))
+                continue;
+            const QString path = prefix + name;
+            // Links are never followed, neither to a file nor to a folder.
+            struct stat st
+            {
+            };
+            if (::lstat(Native(path).constData(), &st) != 0)
+                continue;
+            if (S_ISDIR(st.st_mode)) {
+                if (recursive)
+                    subfolders.append(path);
+            } else if (RemoveIfStale(prefix, name, st, minimumAgeMs)) {
+                ++removed;
+            }
+        }
+        ::closedir(dir);
+    }
+    for (const QString &sub : std::as_const(subfolders))
+        removed += RemoveStaleTemporarySaveFiles(sub, true, minimumAgeMs);
+    return removed;
 }
 
 // --- names -----------------------------------------------------------------

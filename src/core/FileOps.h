@@ -86,6 +86,24 @@ QString RealLocation(const QString &path);
 // inside the notes location", whichever links lead there.
 bool LiesInside(const QString &path, const QString &folder);
 
+// --- temporary save files ------------------------------------------------------
+// A save fills a hidden temporary file beside its target and renames it over
+// the target. A save cut short (a crash, kill -9) leaves that file behind, a
+// full copy of the document. These find and remove such leftovers: only
+// regular files whose name is exactly of that pattern and whose document is
+// beside them, never through a link, and only when last written at least
+// `minimumAgeMs` ago, so a save another program is making right now keeps
+// its file.
+inline constexpr qint64 kStaleSaveFileAgeMs = 60LL * 60 * 1000;
+// "." + 1 to 40 characters of the target's name + "." + 1 to 7 base-36
+// digits + "~" (".Plan.rvf.k3x9q1~").
+bool IsTemporarySaveFileName(const QString &name);
+bool RemoveIfStaleTemporarySaveFile(const QString &path, qint64 minimumAgeMs = kStaleSaveFileAgeMs);
+// In the folder, and in its subfolders when `recursive` (links to folders
+// are not entered). Returns the number removed.
+int RemoveStaleTemporarySaveFiles(
+    const QString &folder, bool recursive, qint64 minimumAgeMs = kStaleSaveFileAgeMs);
+
 // --- names -----------------------------------------------------------------
 QString UniqueFileName(const QString &path);
 bool IsValidFileName(const QString &name);

@@ -194,8 +194,14 @@ void Scan::scanFolder(const QString &folder, Node &into)
             continue;
         }
         const int kind = EntryTypeOfFile(name);
-        if (kind == 0)
-            continue; // backups, lock files, the folder index, anything else
+        if (kind == 0) {
+            // Backups, lock files, the folder index, anything else. Hidden
+            // copies left by saves cut short go, once they are old enough
+            // not to belong to a save in progress.
+            if (convert && inside && info.isFile() && !info.isSymLink())
+                RemoveIfStaleTemporarySaveFile(prefix + name);
+            continue;
+        }
         into.addChild({ name.left(name.size() - NoteExtension(kind).size()), kind, {} });
     }
 

@@ -417,7 +417,7 @@ bool DeleteFileAsking(const QString &path)
             if (!EntryExists(path))
                 return ok;
         }
-        const QString question = QStringLiteral("Error: Cannot delete file ") + path
+        const QString question = QStringLiteral("Error: Cannot delete file ") + ElideForMessage(path)
             + QStringLiteral(
                 "\n\nThis file is probably blocked by a virus scanner or a desktop search engine!"
                 "\n\nTry again? (recommended)");

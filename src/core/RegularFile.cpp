@@ -1,5 +1,7 @@
 #include "core/RegularFile.h"
 
+#include "core/MessageBox.h"
+
 #include <QFile>
 #include <cerrno>
 #include <fcntl.h>
@@ -170,7 +172,7 @@ FileOpenError CheckRegularFile(const QString &path, LinkRule links)
 
 QString FileOpenErrorText(FileOpenError error, const QString &path)
 {
-    const QString quoted = QLatin1Char('"') + path + QLatin1Char('"');
+    const QString quoted = QLatin1Char('"') + ElideForMessage(path) + QLatin1Char('"');
     switch (error) {
     case FileOpenError::None:
         return {};

@@ -423,7 +423,8 @@ bool SaveXmlDocument(const XmlDocument &document, const QString &path, int gener
 bool SaveXmlDocument(const XmlDocument &document, const QString &path, int generations, LinkRule links)
 {
     if (!WriteFileBytes(path, document.serialize(), true, links)) {
-        ShowMessage(MessageKind::SystemInformation, QStringLiteral("Error: Could not save file: ") + path);
+        ShowMessage(MessageKind::SystemInformation,
+            QStringLiteral("Error: Could not save file: ") + ElideForMessage(path));
         return false;
     }
     RotateBackups(path, generations);

@@ -1,6 +1,7 @@
 #include "notes/NoteFileOps.h"
 
 #include "core/Clock.h"
+#include "core/MessageBox.h"
 #include "core/RegularFile.h"
 #include "documents/NoteFile.h"
 
@@ -376,7 +377,7 @@ FolderTrashResult MoveFolderToTrash(
 
 QString FolderProblemText(const FolderTrashReport &report)
 {
-    const QString entry = QLatin1Char('"') + report.entry + QLatin1Char('"');
+    const QString entry = QLatin1Char('"') + ElideForMessage(report.entry) + QLatin1Char('"');
     switch (report.problem) {
     case FolderProblem::None:
         return {};

@@ -297,13 +297,31 @@ template<typename NodeT, typename Visit> void WalkKeys(NodeT &node, const QStrin
     }
 }
 
-QHash<QString, std::vector<Decoration>> DecorationOf(const NoteTreeModel &model)
+// The decoration given since the folder index was last read or written
+// (all of it when the model has no such base): what the file does not know
+// yet. What the file already had is left to the file, which another program
+// may have changed since.
+QHash<QString, std::vector<Decoration>> DecorationOf(
+    const NoteTreeModel &model, const FolderIndexOptions &options)
 {
     QHash<QString, std::vector<Decoration>> map;
     const Node *root = model.node(model.rootIndex());
     if (!root)
         return map;
+    QHash<QPair<int, QString>, FolderIndexEntry> base;
+    XmlDocument baseDocument;
+    const bool hasBase = model.hasFolderIndexBase() && baseDocument.parse(model.folderIndexBase());
+    if (hasBase) {
+        for (const FolderIndexEntry &entry : FolderIndexEntries(baseDocument, options))
+            base.insert({ entry.kind, entry.key }, entry);
+    }
     WalkKeys(*root, WithSeparator(model.notesFolder()), [&](const Node &n, const QString &key) {
+        if (hasBase) {
+            const FolderIndexEntry known = base.value({ n.data.kind, key });
+            if (n.data.color == known.color
+                && (!options.rememberExpandedStatus || !n.data.isFolder() || n.expanded == known.expanded))
+                return;
+        }
         map[key].push_back({ n.data.kind, n.data.color, n.expanded });
     });
     return map;
@@ -347,7 +365,7 @@ NoteTreeFillResult FillNoteTree(
     // refilling the same location must not lose them.
     QHash<QString, std::vector<Decoration>> carried;
     if (model.hasTree() && model.notesFolder() == notesFolder)
-        carried = DecorationOf(model);
+        carried = DecorationOf(model, options.index);
 
     std::unique_ptr<Node> root;
     {

@@ -42,6 +42,8 @@ void NoteTreeModel::resetTree(std::unique_ptr<Node> root, const QString &notesFo
         m_root->row = 0;
     }
     m_notesFolder = notesFolder;
+    m_folderIndexBase.clear();
+    m_hasFolderIndexBase = false;
     endResetModel();
 }
 

@@ -70,6 +70,18 @@ public:
 
     // The folder the tree was filled from, without trailing separator.
     QString notesFolder() const { return m_notesFolder; }
+
+    // Bookkeeping of the folder index file (see FolderIndex.h), not of the
+    // tree: the decoration of this tree as the index would be written when
+    // the file was last read or written, so a save can tell this program's
+    // changes from another program's. Empty (no base) after resetTree.
+    QByteArray folderIndexBase() const { return m_folderIndexBase; }
+    bool hasFolderIndexBase() const { return m_hasFolderIndexBase; }
+    void setFolderIndexBase(const QByteArray &base) const
+    {
+        m_folderIndexBase = base;
+        m_hasFolderIndexBase = true;
+    }
     bool hasTree() const { return m_root != nullptr; }
     QModelIndex rootIndex() const;
 
@@ -131,6 +143,8 @@ private:
 
     std::unique_ptr<Node> m_root;
     QString m_notesFolder;
+    mutable QByteArray m_folderIndexBase;
+    mutable bool m_hasFolderIndexBase = false;
     QCollator m_collator;
 };
 

@@ -62,7 +62,8 @@ bool PathTaken(const QString &path)
 
 bool NoteFiles::writeFile(const QString &path, const QByteArray &bytes)
 {
-    return WriteFileBytes(path, bytes);
+    // The test writes of the note commands never go through a link.
+    return WriteFileBytes(path, bytes, true, LinkRule::Refuse);
 }
 
 bool NoteFiles::copyFile(const QString &source, const QString &target)
@@ -196,12 +197,53 @@ bool IsLink(const QString &path)
     return ::lstat(Native(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
 }
 
+QMutex &LocationMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QString &LocationSetting()
+{
+    static QString location;
+    return location;
+}
+
 } // namespace
+
+void SetCurrentNotesLocation(const QString &folder)
+{
+    const QMutexLocker locker(&LocationMutex());
+    LocationSetting() = folder;
+}
+
+QString CurrentNotesLocation()
+{
+    const QMutexLocker locker(&LocationMutex());
+    return LocationSetting();
+}
+
+bool EntryInsideNotesLocation(const QString &path)
+{
+    const QString location = CurrentNotesLocation();
+    if (location.isEmpty() || path.isEmpty())
+        return true;
+    // Only paths given below the location are its entries; anything else
+    // (the clips folder, another folder) is no business of this rule.
+    const QString cleanLocation = QDir::cleanPath(QDir().absoluteFilePath(location));
+    const QString cleanPath = QDir::cleanPath(QDir().absoluteFilePath(path));
+    if (!cleanPath.startsWith(cleanLocation + QLatin1Char('/')))
+        return true;
+    return LiesInside(FolderOf(cleanPath), cleanLocation);
+}
 
 bool NoteFiles::moveFolder(const QString &source, const QString &target)
 {
     const QMutexLocker locker(&FileLock());
     if (source.isEmpty() || PathTaken(target))
+        return false;
+    // Nothing is renamed or moved through a link to elsewhere.
+    if (!EntryInsideNotesLocation(source) || !EntryInsideNotesLocation(target))
         return false;
     if (IsLink(source))
         return MoveLinkEntry(source, target);
@@ -243,7 +285,8 @@ void setNoteFiles(NoteFiles *files)
 
 bool MoveFileToTrash(const QString &path, const QString &trashFolder, QString *trashedPath)
 {
-    if (trashFolder.isEmpty() || !QFileInfo(path).isFile())
+    // A note of a linked folder that leads elsewhere is not ours to delete.
+    if (trashFolder.isEmpty() || !QFileInfo(path).isFile() || !EntryInsideNotesLocation(path))
         return false;
     ForceFolder(trashFolder);
     const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
@@ -337,6 +380,11 @@ FolderTrashResult MoveFolderToTrash(
     report = {};
     if (folder.isEmpty() || trashFolder.isEmpty() || !QFileInfo(folder).isDir())
         return FolderTrashResult::NotMoved;
+    if (!EntryInsideNotesLocation(folder)) {
+        report.problem = FolderProblem::OutsideNotesLocation;
+        report.entry = folder;
+        return FolderTrashResult::NotMoved;
+    }
     // A linked folder: the link goes, the folder it leads to is not ours.
     if (IsLink(folder)) {
         const QMutexLocker locker(&FileLock());
@@ -394,6 +442,10 @@ QString FolderProblemText(const FolderTrashReport &report)
         return QStringLiteral("This file could not be moved into the trash: ") + entry;
     case FolderProblem::FolderNotRemoved:
         return QStringLiteral("The emptied folder could not be removed: ") + entry;
+    case FolderProblem::OutsideNotesLocation:
+        return QStringLiteral(
+                   "The folder lies in a linked folder outside the notes folder and is left alone: ")
+            + entry;
     }
     return {};
 }
@@ -432,6 +484,10 @@ NoteCopyResult CopyNoteToNewName(const QString &source, const QString &target, c
 {
     if (PathTaken(target))
         return NoteCopyResult::TargetExists;
+    // The old file would be deleted, the new one written, through a link to
+    // elsewhere: refused before anything happens.
+    if (!EntryInsideNotesLocation(source) || !EntryInsideNotesLocation(target))
+        return NoteCopyResult::CopyFailed;
     std::unique_ptr<TMyLockFile> lock = LockNotePath(target);
     if (!lock)
         return NoteCopyResult::TargetLocked;
@@ -462,6 +518,8 @@ CaseRenameResult RenameNoteCase(const QString &source, const QString &target,
 {
     if (PathTaken(target) && !SameFile(source, target))
         return CaseRenameResult::TargetExists;
+    if (!EntryInsideNotesLocation(source) || !EntryInsideNotesLocation(target))
+        return CaseRenameResult::MoveFailed;
     // Where letter case does not matter the lock file is already ours.
     const QString sourceLock = NoteLockFileName(source);
     const QString targetLock = NoteLockFileName(target);

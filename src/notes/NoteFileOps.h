@@ -65,6 +65,19 @@ void setNoteFiles(NoteFiles *files);
 // Whether anything at all exists under the path (a file, a folder, a link).
 bool PathTaken(const QString &path);
 
+// The notes location the note commands work in; FillNoteTree sets it to the
+// location it lists. The notes of a linked folder that leads elsewhere are
+// listed and opened, but the note commands never move, rename, copy into or
+// delete an entry whose folder really lies outside this location: they fail
+// as when the file system refuses. Empty (nothing set): no such limit.
+void SetCurrentNotesLocation(const QString &folder);
+QString CurrentNotesLocation();
+// For a path given below the current notes location: whether the entry
+// itself (a note, a folder, or a link: its own folder counts, not where a
+// link leads) really lies inside it, not in a linked folder that leads
+// elsewhere. True for every other path.
+bool EntryInsideNotesLocation(const QString &path);
+
 // --- trash ------------------------------------------------------------------------
 
 // Moves a file into the trash folder (created when missing) under its own
@@ -100,6 +113,7 @@ enum class FolderProblem {
     NotRenamed, // the folder could not take its temporary name
     FileNotTrashed, // a file could not be moved into the trash
     FolderNotRemoved, // the emptied folder could not be removed
+    OutsideNotesLocation, // the folder lies in a linked folder that leads elsewhere
 };
 struct FolderTrashReport
 {
@@ -142,7 +156,9 @@ enum class NoteCopyResult {
     TargetExists, // a note of the new name exists
     TargetLocked, // the new name's lock file is held elsewhere
     TargetNotWritable, // the test write failed
-    CopyFailed, // the note could not be copied: nothing changed
+    // The note could not be copied, or it or its new name lies in a linked
+    // folder outside the notes location: nothing changed.
+    CopyFailed,
     // The note lives under the new name, but the old file could not be
     // deleted; it stays with its generations.
     SourceKept,

@@ -9,6 +9,7 @@
 #include "documents/NoteKind.h"
 #include "documents/Rtf.h"
 #include "documents/Rvf.h"
+#include "notes/NoteFileOps.h"
 #include "notes/NoteTreeModel.h"
 
 #include <QDirIterator>
@@ -360,6 +361,8 @@ NoteTreeFillResult FillNoteTree(
 {
     const ProfileScope timing(ProfileTimer::FillNoteTree);
     NoteTreeFillResult result;
+    // The note commands work in the location listed here.
+    SetCurrentNotesLocation(notesFolder);
 
     // Colours given since the index was last written live only in the tree;
     // refilling the same location must not lose them.

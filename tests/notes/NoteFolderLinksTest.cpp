@@ -59,6 +59,7 @@ protected:
         Touch(m_dir.path(), QStringLiteral("trash/"));
         m_outside = Snapshot(at(QStringLiteral("outside")));
     }
+    void TearDown() override { SetCurrentNotesLocation(QString()); }
     QString at(const QString &relative) const { return m_dir.filePath(relative); }
     void link(const QString &target, const QString &relativeName) const
     {
@@ -243,6 +244,46 @@ TEST_F(NoteFolderLinksTest, renamingOrMovingALinkedFolderMovesTheLinkOnly)
         RealLocation(at(QStringLiteral("notes/Sub/Renamed"))), RealLocation(at(QStringLiteral("outside"))));
     EXPECT_EQ(entriesOf(QStringLiteral("notes")),
         QStringList({ QStringLiteral("Mine.rvf"), QStringLiteral("Sub") }));
+    expectOutsideUntouched();
+}
+
+// The notes of a linked folder are listed and opened, but the note commands
+// never delete, rename or move them, nor copy a note into such a folder:
+// nothing outside the notes location changes because a link pointed there.
+TEST_F(NoteFolderLinksTest, notesOfALinkedFolderAreNeverDeletedRenamedOrMoved)
+{
+    Touch(m_dir.path(), QStringLiteral("notes/Work/"));
+    link(at(QStringLiteral("outside")), QStringLiteral("notes/Linked"));
+    NoteTreeModel model;
+    FillNoteTree(model, at(QStringLiteral("notes")), TestFillOptions());
+    const QString shared = at(QStringLiteral("notes/Linked/Shared.rvf"));
+    const QString trash = at(QStringLiteral("trash"));
+
+    EXPECT_FALSE(MoveFileToTrash(shared, trash));
+    EXPECT_EQ(
+        CopyNoteToNewName(shared, at(QStringLiteral("notes/Moved.rvf")), {}), NoteCopyResult::CopyFailed);
+    EXPECT_EQ(CopyNoteToNewName(
+                  at(QStringLiteral("notes/Mine.rvf")), at(QStringLiteral("notes/Linked/Mine.rvf")), {}),
+        NoteCopyResult::CopyFailed);
+    EXPECT_EQ(RenameNoteCase(shared, at(QStringLiteral("notes/Linked/shared.rvf")), {}),
+        CaseRenameResult::MoveFailed);
+    EXPECT_FALSE(noteFiles().moveFolder(
+        at(QStringLiteral("notes/Linked/deeper")), at(QStringLiteral("notes/Deeper"))));
+    EXPECT_FALSE(
+        noteFiles().moveFolder(at(QStringLiteral("notes/Work")), at(QStringLiteral("notes/Linked/Work"))));
+    FolderTrashReport report;
+    EXPECT_EQ(MoveFolderToTrash(at(QStringLiteral("notes/Linked/deeper")), trash, &report),
+        FolderTrashResult::NotMoved);
+    EXPECT_EQ(report.problem, FolderProblem::OutsideNotesLocation);
+    EXPECT_TRUE(FolderProblemText(report).contains(report.entry));
+    expectOutsideUntouched();
+    EXPECT_TRUE(entriesOf(QStringLiteral("trash")).isEmpty());
+    EXPECT_EQ(entriesOf(QStringLiteral("notes")),
+        QStringList({ QStringLiteral("Linked"), QStringLiteral("Mine.rvf"), QStringLiteral("Work") }));
+
+    // The link itself is an entry of the notes folder: it can be renamed.
+    EXPECT_TRUE(
+        noteFiles().moveFolder(at(QStringLiteral("notes/Linked")), at(QStringLiteral("notes/Elsewhere"))));
     expectOutsideUntouched();
 }
 

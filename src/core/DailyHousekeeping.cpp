@@ -25,6 +25,8 @@ bool DailyHousekeeping::run(bool force, const Folders &folders)
         m_deleteOldBackups();
     if (!folders.configFolder.isEmpty())
         DeleteIfOlderThan(folders.configFolder + QStringLiteral("/velinpad.err"), kErrorLogDays);
+    RemoveStaleTemporarySaveFiles(folders.configFolder, true);
+    RemoveStaleTemporarySaveFiles(folders.notesFolder, true);
     return true;
 }
 

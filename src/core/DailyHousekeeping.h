@@ -17,6 +17,9 @@ public:
         QString trashFolder;
         QString tempFolder;
         QString configFolder; // holds the error log "velinpad.err"
+        // The current notes location; with the config folder, the trees
+        // where temporary files of saves cut short are removed.
+        QString notesFolder {};
     };
 
     // `runStart` is the moment the program started; the first run without
@@ -34,7 +37,9 @@ public:
     // start or the last run: remembers now; deletes files in the trash
     // folder older than 7 whole days and in the temp folder older than 2;
     // deletes old automatic backups; deletes the error log when it is older
-    // than 7 days. Returns whether it ran.
+    // than 7 days; removes the stale temporary files of saves that were cut
+    // short in the config folder and the notes folder, subfolders included
+    // (RemoveStaleTemporarySaveFiles). Returns whether it ran.
     bool run(bool force, const Folders &folders);
 
     QDateTime lastRun() const { return m_lastRun; }

@@ -163,8 +163,9 @@ bool MoveLegacyData(const AAA_STRUCT &s, const QString &programFilePath)
     const QString testFile = ChangeFileExt(programFilePath, QStringLiteral(".tmp"));
     if (!WriteFileBytes(testFile, QByteArrayLiteral("dummy"))) {
         const QString where = forwardSlashes(QStringLiteral("ERROR\r\n\r\nCannot move notes to: \r\n")
-            + s.notesFolder + QStringLiteral("\r\n\r\nCannot move configuration files to: \r\n")
-            + s.configFolder + QStringLiteral("\r\n\r\n"));
+            + ElideForMessage(s.notesFolder)
+            + QStringLiteral("\r\n\r\nCannot move configuration files to: \r\n")
+            + ElideForMessage(s.configFolder) + QStringLiteral("\r\n\r\n"));
         ShowMessage(MessageKind::SystemInformation,
             where
                 + QStringLiteral("Please move notes and configuration files manually to these locations, "
@@ -173,8 +174,10 @@ bool MoveLegacyData(const AAA_STRUCT &s, const QString &programFilePath)
         return false;
     }
 
-    const QString where = forwardSlashes(QStringLiteral("Notes will be moved to: \r\n") + s.notesFolder
-        + QStringLiteral("\r\n\r\nConfiguration files will be moved to: \r\n") + s.configFolder);
+    const QString where
+        = forwardSlashes(QStringLiteral("Notes will be moved to: \r\n") + ElideForMessage(s.notesFolder)
+            + QStringLiteral("\r\n\r\nConfiguration files will be moved to: \r\n")
+            + ElideForMessage(s.configFolder));
     ShowMessage(MessageKind::SystemInformation,
         where
             + QStringLiteral("\r\n\r\n----------\r\n\r\nThis operation can take a few minutes.\r\n"
@@ -224,7 +227,8 @@ bool InitFolders(AAA_STRUCT &s, const FolderEnvironment &env)
                 const QString customFolder = QDir::cleanPath(QDir(s.programFolder).absoluteFilePath(custom));
                 if (!QFileInfo(customFolder).isDir()) {
                     ShowMessage(MessageKind::SystemInformation,
-                        QStringLiteral("Error: \"CustomDataDir\" not found!\r\n\r\n") + custom);
+                        QStringLiteral("Error: \"CustomDataDir\" not found!\r\n\r\n")
+                            + ElideForMessage(custom));
                     FatalExit(1);
                     return false;
                 }
@@ -249,7 +253,7 @@ bool InitFolders(AAA_STRUCT &s, const FolderEnvironment &env)
         for (const QString *folder : { &s.configFolder, &s.trashFolder, &s.notesFolder, &s.clipsFolder,
                  &s.groupsFolder, &s.tempFolder }) {
             if (!ForceFolder(*folder))
-                missing.append(*folder);
+                missing.append(ElideForMessage(*folder));
         }
         // Without its folders nothing the user does would be saved; say so
         // instead of failing silently at every later write.

@@ -10,8 +10,10 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QThread>
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <functional>
 #include <sys/stat.h>
@@ -43,13 +45,15 @@ bool EntryExists(const QString &path)
     return !path.isEmpty() && ::lstat(Native(path).constData(), &st) == 0;
 }
 
-// What the file operations call a file: an existing entry that is no folder.
+// What the file operations call a file: a regular file, behind a link or not.
+// Pipes, devices and sockets are never files here, so nothing reads, copies
+// or dates them.
 bool IsFile(const QString &path, struct stat *out = nullptr)
 {
     struct stat st
     {
     };
-    if (path.isEmpty() || ::stat(Native(path).constData(), &st) != 0 || S_ISDIR(st.st_mode))
+    if (path.isEmpty() || ::stat(Native(path).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return false;
     if (out)
         *out = st;
@@ -75,26 +79,15 @@ bool WriteAll(int fd, const char *data, qint64 size)
     return true;
 }
 
-bool ReadAll(const QString &path, QByteArray &bytes)
+// A named pipe, a device or a socket: never removed to make room for a file.
+// (A folder cannot be removed as a file anyway.)
+bool IsForeignEntry(const QString &path)
 {
-    const int fd = ::open(Native(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    bytes.clear();
-    char buffer[65536];
-    bool ok = true;
-    for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            ok = false;
-        if (n <= 0)
-            break;
-        bytes.append(buffer, n);
-    }
-    ::close(fd);
-    return ok;
+    struct stat st
+    {
+    };
+    return !path.isEmpty() && ::lstat(Native(path).constData(), &st) == 0
+        && (S_ISFIFO(st.st_mode) || S_ISCHR(st.st_mode) || S_ISBLK(st.st_mode) || S_ISSOCK(st.st_mode));
 }
 
 // The whole days between two moments, regardless of their order.
@@ -126,41 +119,63 @@ void SyncFolder(const QString &folder)
     }
 }
 
+// The hidden name of the temporary file a save fills before renaming it over
+// the target: "." + the first 40 characters of the target's name + "." + a
+// random number in base 36 + "~". Short, so that a target name near the
+// 255-byte limit still leaves room for it.
+QString TemporarySaveName(const QString &targetName)
+{
+    QString stem = targetName.left(40);
+    if (!stem.isEmpty() && stem.back().isHighSurrogate())
+        stem.chop(1);
+    return QLatin1Char('.') + stem + QLatin1Char('.')
+        + QString::number(QRandomGenerator::global()->generate(), 36) + QLatin1Char('~');
+}
+
 // Fills a new file beside the target and renames it over the target, so that
 // readers and a crash see either the old or the new content, never a
 // truncated file. The result gets the permissions of `modeFrom` when given,
-// else those of the file it replaces. A link is written through, as an
-// in-place write would.
-bool ReplaceAtomically(
-    const QString &path, const struct stat *modeFrom, const std::function<bool(int fd)> &fill)
+// else those of the file it replaces. Only a regular file is replaced; a
+// link is followed to the regular file it leads to (LinkRule::Follow) or
+// refused.
+bool ReplaceAtomically(const QString &path, LinkRule links, const struct stat *modeFrom,
+    const std::function<bool(int fd)> &fill, FileOpenError *error = nullptr)
 {
+    FileOpenError ignored = FileOpenError::None;
+    FileOpenError &why = error ? *error : ignored;
+    why = FileOpenError::Failed;
     QString target = path;
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-        const QString canonical = info.canonicalFilePath();
-        target = canonical.isEmpty() ? info.symLinkTarget() : canonical;
+    struct stat entry
+    {
+    };
+    if (::lstat(Native(path).constData(), &entry) == 0 && S_ISLNK(entry.st_mode)) {
+        // A link that leads nowhere is not followed either: the write would
+        // create a file wherever it points.
+        const QString canonical = QFileInfo(path).canonicalFilePath();
+        if (links == LinkRule::Refuse || canonical.isEmpty()) {
+            why = FileOpenError::Link;
+            return false;
+        }
+        target = canonical;
     }
     const QByteArray nativeTarget = Native(target);
     struct stat old
     {
     };
-    const bool replacing = ::stat(nativeTarget.constData(), &old) == 0;
-    if (replacing && S_ISDIR(old.st_mode))
+    const bool replacing = ::lstat(nativeTarget.constData(), &old) == 0;
+    if (replacing && !S_ISREG(old.st_mode)) {
+        why = S_ISLNK(old.st_mode) ? FileOpenError::Link : FileOpenError::NotRegularFile;
         return false;
+    }
 
-    // A short hidden name: a target name near the 255-byte limit must still
-    // leave room for the temporary one.
     const qsizetype slash = target.lastIndexOf(QLatin1Char('/'));
     const QString folder = target.left(slash + 1);
-    QString stem = target.mid(slash + 1).left(40);
-    if (!stem.isEmpty() && stem.back().isHighSurrogate())
-        stem.chop(1);
     QByteArray temp;
     int fd = -1;
     for (int i = 0; i < 8 && fd < 0; ++i) {
-        temp = Native(folder + QLatin1Char('.') + stem + QLatin1Char('.')
-            + QString::number(QRandomGenerator::global()->generate(), 36) + QLatin1Char('~'));
-        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        temp = Native(folder + TemporarySaveName(target.mid(slash + 1)));
+        // Exclusive creation never follows a link planted under the name.
+        fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0 && errno != EEXIST)
             break;
     }
@@ -179,26 +194,24 @@ bool ReplaceAtomically(
         return false;
     }
     SyncFolder(folder);
+    why = FileOpenError::None;
     return true;
 }
 
 // The platform copy: content, permissions and the source's times, written
-// atomically over whatever the target holds.
+// atomically over the regular file the target holds (a link under the
+// target's name is refused, never written through).
 bool CopyContent(const QString &source, const QString &target)
 {
-    struct stat st
-    {
-    };
-    if (!IsFile(source, &st))
+    const RegularFile in = RegularFile::openForReading(source);
+    if (!in.isOpen())
         return false;
-    return ReplaceAtomically(target, &st, [&](int out) {
-        const int in = ::open(Native(source).constData(), O_RDONLY | O_CLOEXEC);
-        if (in < 0)
-            return false;
+    const struct stat &st = in.status();
+    return ReplaceAtomically(target, LinkRule::Refuse, &st, [&](int out) {
         char buffer[65536];
         bool ok = true;
         for (;;) {
-            const ssize_t n = ::read(in, buffer, sizeof buffer);
+            const ssize_t n = ::read(in.fd(), buffer, sizeof buffer);
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0 || (n > 0 && !WriteAll(out, buffer, n)))
@@ -206,7 +219,6 @@ bool CopyContent(const QString &source, const QString &target)
             if (n <= 0 || !ok)
                 break;
         }
-        ::close(in);
         const struct timespec times[2] = { st.st_atim, st.st_mtim };
         return ok && ::futimens(out, times) == 0;
     });
@@ -227,7 +239,13 @@ bool IsLocalAbsolutePath(const QString &folder)
 
 bool ReadFileBytes(const QString &path, QByteArray &bytes)
 {
+    return ReadFileBytes(path, bytes, nullptr);
+}
+
+bool ReadFileBytes(const QString &path, QByteArray &bytes, FileOpenError *error)
+{
     bytes.clear();
+    FileOpenError why = FileOpenError::Missing;
     static constexpr int pauses[] = { 0, 250, 500 };
     for (const int pause : pauses) {
         if (pause > 0)
@@ -238,22 +256,38 @@ bool ReadFileBytes(const QString &path, QByteArray &bytes)
             const QFileInfo pattern(path);
             const QStringList found = pattern.dir().entryList(
                 { pattern.fileName() }, QDir::Files | QDir::System | QDir::Hidden, QDir::Name);
-            actual = found.isEmpty() ? QString() : pattern.dir().filePath(found.first());
+            actual.clear();
+            for (const QString &name : found) {
+                if (CheckRegularFile(pattern.dir().filePath(name)) == FileOpenError::None) {
+                    actual = pattern.dir().filePath(name);
+                    break;
+                }
+            }
         }
-        // A missing file is an answer, not a failure worth waiting for.
-        if (!IsFile(actual))
-            return false;
         // Other writers cannot be kept out on this platform; a reader sees a
         // whole old or new file anyway, because writes replace by renaming.
-        if (ReadAll(actual, bytes))
-            return true;
+        const RegularFile file = RegularFile::openForReading(actual);
+        why = file.error();
+        if (file.isOpen() && ReadAllFrom(file.fd(), bytes))
+            break;
         bytes.clear();
+        // A missing file is an answer, not a failure worth waiting for; a
+        // pipe or a device does not turn into a file either.
+        if (why == FileOpenError::None)
+            why = FileOpenError::Failed;
+        else if (why != FileOpenError::Failed)
+            break;
     }
-    return false;
+    if (error)
+        *error = why;
+    return why == FileOpenError::None;
 }
 
-bool WriteFileBytes(const QString &path, const QByteArray &bytes, bool useLock)
+bool WriteFileBytes(
+    const QString &path, const QByteArray &bytes, bool useLock, LinkRule links, FileOpenError *error)
 {
+    if (error)
+        *error = FileOpenError::Missing;
     if (path.isEmpty())
         return false;
     static constexpr int pauses[] = { 0, 250, 500, 250 };
@@ -267,23 +301,26 @@ bool WriteFileBytes(const QString &path, const QByteArray &bytes, bool useLock)
             {
             };
             const QByteArray native = Native(path);
-            if (::stat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
+            if (::lstat(native.constData(), &st) == 0 && S_ISREG(st.st_mode) && !(st.st_mode & S_IWUSR))
                 ::chmod(native.constData(), (st.st_mode & 07777) | S_IWUSR);
         }
         if (ReplaceAtomically(
-                path, nullptr, [&](int fd) { return WriteAll(fd, bytes.constData(), bytes.size()); }))
+                path, links, nullptr, [&](int fd) { return WriteAll(fd, bytes.constData(), bytes.size()); },
+                error))
             return true;
     }
     return false;
 }
 
-bool WriteFileBytesOnce(const QString &path, const QByteArray &bytes)
+bool WriteFileBytesOnce(const QString &path, const QByteArray &bytes, LinkRule links, FileOpenError *error)
 {
+    if (error)
+        *error = FileOpenError::Missing;
     if (path.isEmpty())
         return false;
     const Locker locker(&FileLock());
     return ReplaceAtomically(
-        path, nullptr, [&](int fd) { return WriteAll(fd, bytes.constData(), bytes.size()); });
+        path, links, nullptr, [&](int fd) { return WriteAll(fd, bytes.constData(), bytes.size()); }, error);
 }
 
 // --- text files -------------------------------------------------------------
@@ -330,8 +367,9 @@ bool CopyFileReplacing(const QString &source, const QString &target)
 {
     if (!IsFile(source))
         return false;
-    // Deleting the target first would destroy the source itself.
-    if (SameFile(source, target))
+    // Deleting the target first would destroy the source itself; a pipe,
+    // device or folder under the target's name is not ours to remove.
+    if (SameFile(source, target) || IsForeignEntry(target))
         return false;
     // Not under the lock: the question of DeleteFileAsking must not hold it.
     if (EntryExists(target) && !DeleteForReplace(target))
@@ -342,7 +380,7 @@ bool CopyFileReplacing(const QString &source, const QString &target)
 
 bool MoveFileReplacing(const QString &source, const QString &target)
 {
-    if (!IsFile(source) || target.isEmpty())
+    if (!IsFile(source) || target.isEmpty() || IsForeignEntry(target))
         return false;
     // The delete is skipped when both names lead to the same file: a change
     // of letter case on a case-blind file system, or the same path. On a
@@ -379,7 +417,7 @@ bool DeleteFileAsking(const QString &path)
             if (!EntryExists(path))
                 return ok;
         }
-        const QString question = QStringLiteral("Error: Cannot delete file ") + path
+        const QString question = QStringLiteral("Error: Cannot delete file ") + ElideForMessage(path)
             + QStringLiteral(
                 "\n\nThis file is probably blocked by a virus scanner or a desktop search engine!"
                 "\n\nTry again? (recommended)");
@@ -401,7 +439,19 @@ bool DeleteFolderTree(const QString &folder, bool removeFolder)
     struct stat st
     {
     };
-    if (folder.isEmpty() || ::stat(Native(folder).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+    if (folder.isEmpty() || ::lstat(Native(folder).constData(), &st) != 0)
+        return true;
+    // A link to a folder is never followed: only the link itself goes, and
+    // only when the folder is to be removed.
+    if (S_ISLNK(st.st_mode)) {
+        struct stat target
+        {
+        };
+        if (::stat(Native(folder).constData(), &target) != 0 || !S_ISDIR(target.st_mode))
+            return true;
+        return removeFolder && DeleteOnce(folder);
+    }
+    if (!S_ISDIR(st.st_mode))
         return true;
     bool ok = true;
     const QDir dir(folder);
@@ -484,19 +534,37 @@ void DeleteFileWithBackups(const QString &path)
     DeleteBackupGenerations(path);
 }
 
+namespace {
+
+// A regular file under the name itself, not behind a link.
+bool IsPlainFile(const QString &path)
+{
+    struct stat st
+    {
+    };
+    return !path.isEmpty() && ::lstat(Native(path).constData(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+} // namespace
+
 void DeleteBackupGenerations(const QString &path)
 {
     const Locker locker(&FileLock());
-    for (int generation = 1; generation <= 3; ++generation)
-        DeleteFileQuiet(BackupGenerationPath(path, generation));
+    // What is no regular file under a generation's name is not ours.
+    for (int generation = 1; generation <= 3; ++generation) {
+        const QString name = BackupGenerationPath(path, generation);
+        if (IsPlainFile(name))
+            DeleteFileQuiet(name);
+    }
 }
 
 bool CopyBackupGenerations(const QString &source, const QString &target)
 {
     bool ok = true;
     for (int generation = 1; generation <= 3; ++generation) {
+        // A link under a generation's name would copy whatever it leads to.
         const QString from = BackupGenerationPath(source, generation);
-        if (IsFile(from))
+        if (IsPlainFile(from))
             ok = CopyFileReplacing(from, BackupGenerationPath(target, generation)) && ok;
     }
     return ok;
@@ -508,6 +576,130 @@ bool SameFile(const QString &a, const QString &b)
     {
     }, sb {};
     return IsFile(a, &sa) && IsFile(b, &sb) && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+QString RealLocation(const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    const QFileInfo info(QDir::cleanPath(QDir().absoluteFilePath(path)));
+    const QString canonical = info.canonicalFilePath();
+    if (!canonical.isEmpty())
+        return canonical;
+    // Not there (any more): the real folder it would be in, and its name.
+    const QString folder = info.path();
+    if (folder == info.filePath())
+        return info.filePath();
+    const QString parent = RealLocation(folder);
+    return parent.endsWith(QLatin1Char('/')) ? parent + info.fileName()
+                                             : parent + QLatin1Char('/') + info.fileName();
+}
+
+bool LiesInside(const QString &path, const QString &folder)
+{
+    const QString real = RealLocation(path);
+    const QString realFolder = RealLocation(folder);
+    if (real.isEmpty() || realFolder.isEmpty())
+        return false;
+    return real == realFolder
+        || real.startsWith(
+            realFolder.endsWith(QLatin1Char('/')) ? realFolder : realFolder + QLatin1Char('/'));
+}
+
+// --- temporary save files ------------------------------------------------------
+
+bool IsTemporarySaveFileName(const QString &name)
+{
+    // "." + 1 to 40 characters of the target's name + "." + 1 to 7 base-36
+    // digits (a 32-bit number) + "~", exactly as TemporarySaveName makes it.
+    static const QRegularExpression pattern(QStringLiteral("\\A\\.(.{1,40})\\.[0-9a-z]{1,7}~\\z"),
+        QRegularExpression::DotMatchesEverythingOption);
+    return pattern.match(name).hasMatch();
+}
+
+namespace {
+
+// Whether the document a temporary save file was made for is beside it. The
+// name holds the first 40 characters of the document's name, so a shorter
+// stem is the whole name. A user's file that only happens to fit the pattern
+// (".notes.old~") rarely has a document of that name beside it.
+bool DocumentOfTemporaryExists(const QString &folder, const QString &name)
+{
+    const QString stem = name.mid(1, name.lastIndexOf(QLatin1Char('.')) - 1);
+    if (stem.size() < 39)
+        return EntryExists(folder + stem);
+    DIR *dir = ::opendir(Native(folder.isEmpty() ? QStringLiteral(".") : folder).constData());
+    if (!dir)
+        return false;
+    bool found = false;
+    while (const dirent *item = ::readdir(dir)) {
+        const QString sibling = QFile::decodeName(item->d_name);
+        if (sibling != name && sibling.startsWith(stem)) {
+            found = true;
+            break;
+        }
+    }
+    ::closedir(dir);
+    return found;
+}
+
+// `folder` ends with "/".
+bool RemoveIfStale(const QString &folder, const QString &name, const struct stat &st, qint64 minimumAgeMs)
+{
+    const qint64 written = qint64(st.st_mtim.tv_sec) * 1000 + st.st_mtim.tv_nsec / 1000000;
+    return S_ISREG(st.st_mode) && IsTemporarySaveFileName(name)
+        && clock().now().toMSecsSinceEpoch() - written >= minimumAgeMs
+        && DocumentOfTemporaryExists(folder, name) && DeleteOnce(folder + name);
+}
+
+} // namespace
+
+bool RemoveIfStaleTemporarySaveFile(const QString &path, qint64 minimumAgeMs)
+{
+    const Locker locker(&FileLock());
+    const qsizetype slash = path.lastIndexOf(QLatin1Char('/'));
+    struct stat st
+    {
+    };
+    return IsTemporarySaveFileName(path.mid(slash + 1)) && ::lstat(Native(path).constData(), &st) == 0
+        && RemoveIfStale(path.left(slash + 1), path.mid(slash + 1), st, minimumAgeMs);
+}
+
+int RemoveStaleTemporarySaveFiles(const QString &folder, bool recursive, qint64 minimumAgeMs)
+{
+    if (folder.isEmpty())
+        return 0;
+    int removed = 0;
+    QStringList subfolders;
+    {
+        const Locker locker(&FileLock());
+        DIR *dir = ::opendir(Native(folder).constData());
+        if (!dir)
+            return 0;
+        const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+        while (const dirent *item = ::readdir(dir)) {
+            const QString name = QFile::decodeName(item->d_name);
+            if (name == QLatin1String(".") || name == QLatin1String(".."))
+                continue;
+            const QString path = prefix + name;
+            // Links are never followed, neither to a file nor to a folder.
+            struct stat st
+            {
+            };
+            if (::lstat(Native(path).constData(), &st) != 0)
+                continue;
+            if (S_ISDIR(st.st_mode)) {
+                if (recursive)
+                    subfolders.append(path);
+            } else if (RemoveIfStale(prefix, name, st, minimumAgeMs)) {
+                ++removed;
+            }
+        }
+        ::closedir(dir);
+    }
+    for (const QString &sub : std::as_const(subfolders))
+        removed += RemoveStaleTemporarySaveFiles(sub, true, minimumAgeMs);
+    return removed;
 }
 
 // --- names -----------------------------------------------------------------
@@ -576,27 +768,57 @@ QString BackupGenerationPath(const QString &path, int generation)
                            : path + QLatin1String("_bak") + QString::number(generation);
 }
 
-void RotateBackups(const QString &path, int generations)
+QStringList RotateBackups(const QString &path, int generations)
 {
     const Locker locker(&FileLock());
+    QStringList leftAlone;
     if (generations <= 0 || !IsFile(path))
-        return;
-    const QString bak = BackupGenerationPath(path, 1);
-    const QString bak2 = BackupGenerationPath(path, 2);
-    const QString bak3 = BackupGenerationPath(path, 3);
-    if (IsFile(bak)) {
-        // Copies keep their source's time, so "_bak2" ages with its content
+        return leftAlone;
+    generations = qMin(generations, 3);
+
+    // Generations are moved by renaming their entries and made by copying
+    // into a new file, so nothing is ever written through a link under a
+    // generation's name, and nothing is read through one into the notes
+    // folder. An entry that is no regular file (a link, a pipe, a device, a
+    // folder) is left where it is and reported.
+    enum class Entry { Missing, Regular, Foreign };
+    Entry entry[4] = { Entry::Regular, Entry::Missing, Entry::Missing, Entry::Missing };
+    QString name[4] = { path };
+    for (int generation = 1; generation <= 3; ++generation) {
+        name[generation] = BackupGenerationPath(path, generation);
+        struct stat st
+        {
+        };
+        if (::lstat(Native(name[generation]).constData(), &st) != 0)
+            continue;
+        entry[generation] = S_ISREG(st.st_mode) ? Entry::Regular : Entry::Foreign;
+        if (entry[generation] == Entry::Foreign && generation <= generations)
+            leftAlone.append(name[generation]);
+    }
+    const auto moveEntry = [&](int from, int to) {
+        if (entry[from] == Entry::Regular && entry[to] != Entry::Foreign
+            && ::rename(Native(name[from]).constData(), Native(name[to]).constData()) == 0) {
+            entry[to] = Entry::Regular;
+            entry[from] = Entry::Missing;
+        }
+    };
+
+    if (entry[1] == Entry::Regular) {
+        // Renamed entries keep their times, so "_bak2" ages with its content
         // and the older generations stay at least a day apart.
         QDateTime bak2Time;
-        const bool shift = !FileTimeOf(bak2, bak2Time) || WholeDaysBetween(bak2Time, clock().now()) != 0;
+        const bool shift = entry[2] != Entry::Regular || !FileTimeOf(name[2], bak2Time)
+            || WholeDaysBetween(bak2Time, clock().now()) != 0;
         if (shift) {
             if (generations >= 3)
-                CopyContent(bak2, bak3);
+                moveEntry(2, 3);
             if (generations >= 2)
-                CopyContent(bak, bak2);
+                moveEntry(1, 2);
         }
     }
-    CopyContent(path, bak);
+    if (entry[1] != Entry::Foreign)
+        CopyContent(path, name[1]);
+    return leftAlone;
 }
 
 } // namespace ov

@@ -1,5 +1,6 @@
 #include "core/Clock.h"
 #include "core/FileOps.h"
+#include "core/RegularFile.h"
 
 #include <QFile>
 #include <QMutexLocker>
@@ -15,28 +16,33 @@ namespace {
 // One try at the lock. flock() belongs to the open file description, so a
 // second holder fails even inside this process, and the lock ends with the
 // holder's process: a file left by a crash blocks nobody.
-int LockOnce(const QByteArray &path)
+//
+// The lock file lies in a folder whose contents are not ours alone: it is
+// opened without following a link and without blocking, created exclusively
+// when new, and anything under its name that is not a plain regular file of
+// its own (a link, a pipe, a device, a file with further hard links) counts
+// as held by someone else. Truncating it must never reach another file.
+int LockOnce(const QString &path)
 {
+    const QByteArray native = QFile::encodeName(path);
     // A holder releasing with deletion unlinks the file while it still holds
     // the lock; whoever locked that vanished inode must start over on the
     // file now at the path.
     for (int round = 0; round < 3; ++round) {
-        const int fd = ::open(path.constData(), O_CREAT | O_RDWR | O_CLOEXEC, 0666);
-        if (fd < 0)
+        RegularFile file = RegularFile::openOrCreate(path);
+        if (!file.isOpen() || file.status().st_nlink != 1)
             return -1;
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-            ::close(fd);
+        if (::flock(file.fd(), LOCK_EX | LOCK_NB) != 0)
             return -1;
-        }
-        struct stat held
+        struct stat named
         {
-        }, named {};
-        if (::fstat(fd, &held) == 0 && ::stat(path.constData(), &named) == 0 && held.st_dev == named.st_dev
+        };
+        const struct stat &held = file.status();
+        if (::lstat(native.constData(), &named) == 0 && S_ISREG(named.st_mode) && held.st_dev == named.st_dev
             && held.st_ino == named.st_ino) {
-            [[maybe_unused]] const int truncated = ::ftruncate(fd, 0);
-            return fd;
+            [[maybe_unused]] const int truncated = ::ftruncate(file.fd(), 0);
+            return file.release();
         }
-        ::close(fd);
     }
     return -1;
 }
@@ -52,13 +58,12 @@ bool TMyLockFile::Acquire(const QString &path)
 {
     if (path.isEmpty() || m_fd >= 0)
         return false;
-    const QByteArray native = QFile::encodeName(path);
     static constexpr int pauses[] = { 0, 100, 250 };
     for (const int pause : pauses) {
         if (pause > 0)
             clock().sleepMs(pause);
         const QMutexLocker locker(&FileLock());
-        const int fd = LockOnce(native);
+        const int fd = LockOnce(path);
         if (fd >= 0) {
             m_fd = fd;
             m_fileName = path;
@@ -73,8 +78,14 @@ void TMyLockFile::Release(bool deleteFile)
     if (m_fd < 0)
         return;
     const QMutexLocker locker(&FileLock());
-    // Deleted while still held, so nobody can lock the doomed file unnoticed.
-    if (deleteFile)
+    // Deleted while still held, so nobody can lock the doomed file unnoticed;
+    // only when the name still holds our own file, not whatever replaced it.
+    struct stat held
+    {
+    }, named {};
+    if (deleteFile && ::fstat(m_fd, &held) == 0
+        && ::lstat(QFile::encodeName(m_fileName).constData(), &named) == 0 && held.st_dev == named.st_dev
+        && held.st_ino == named.st_ino)
         DeleteFileQuiet(m_fileName);
     ::close(m_fd);
     m_fd = -1;

@@ -54,7 +54,7 @@ TaskDialogCaptions &taskDialogCaptions()
 
 namespace {
 StderrPrompter g_stderrPrompter;
-std::atomic<Prompter *> g_prompter{&g_stderrPrompter};
+std::atomic<Prompter *> g_prompter { &g_stderrPrompter };
 } // namespace
 
 Prompter &prompter()
@@ -70,6 +70,23 @@ void setPrompter(Prompter *p)
 MessageResult ShowMessage(MessageKind kind, const QString &text)
 {
     return prompter().showMessage(kind, text);
+}
+
+QString ElideForMessage(const QString &value, qsizetype limit)
+{
+    if (value.size() <= limit)
+        return value;
+    // Two thirds from the beginning, one third from the end (where a path
+    // keeps its file name).
+    qsizetype head = qMax<qsizetype>(1, limit * 2 / 3);
+    qsizetype tail = qMax<qsizetype>(1, limit - head);
+    if (value.at(head - 1).isHighSurrogate())
+        --head;
+    if (value.at(value.size() - tail).isLowSurrogate())
+        --tail;
+    const qsizetype omitted = value.size() - head - tail;
+    return value.left(head) + QStringLiteral(" \u2026(") + QString::number(omitted)
+        + QStringLiteral(" characters left out)\u2026 ") + value.right(tail);
 }
 
 } // namespace ov

@@ -76,4 +76,13 @@ void setPrompter(Prompter *p);
 // Shorthand for prompter().showMessage(...).
 MessageResult ShowMessage(MessageKind kind, const QString &text);
 
+// The most characters of one value read from a file (a setting, a path, a
+// line of a language file) that a message quotes. A message box lays out all
+// of its text: a 5 MB value kept the first window away for half a minute.
+inline constexpr qsizetype kMessageValueLimit = 300;
+// A value as a message quotes it: unchanged up to `limit` characters; a
+// longer one keeps its beginning and its end, with the number of characters
+// left out between them. Never splits a surrogate pair.
+QString ElideForMessage(const QString &value, qsizetype limit = kMessageValueLimit);
+
 } // namespace ov

@@ -417,8 +417,14 @@ QByteArray XmlDocument::serialize() const
 
 bool SaveXmlDocument(const XmlDocument &document, const QString &path, int generations)
 {
-    if (!WriteFileBytes(path, document.serialize(), true)) {
-        ShowMessage(MessageKind::SystemInformation, QStringLiteral("Error: Could not save file: ") + path);
+    return SaveXmlDocument(document, path, generations, LinkRule::Follow);
+}
+
+bool SaveXmlDocument(const XmlDocument &document, const QString &path, int generations, LinkRule links)
+{
+    if (!WriteFileBytes(path, document.serialize(), true, links)) {
+        ShowMessage(MessageKind::SystemInformation,
+            QStringLiteral("Error: Could not save file: ") + ElideForMessage(path));
         return false;
     }
     RotateBackups(path, generations);
@@ -428,10 +434,12 @@ bool SaveXmlDocument(const XmlDocument &document, const QString &path, int gener
 bool LoadXmlDocument(XmlDocument &document, const QString &path)
 {
     QByteArray bytes;
-    if (!ReadFileBytes(path, bytes)) {
+    FileOpenError error = FileOpenError::None;
+    if (!ReadFileBytes(path, bytes, &error)) {
         // Only a missing file may read as "nothing yet": a store that exists
-        // but cannot be read must not load as empty and be saved over later.
-        if (!QFileInfo::exists(path))
+        // but cannot be read (or is a pipe or a device) must not load as
+        // empty and be saved over later.
+        if (error == FileOpenError::Missing && !QFileInfo(path).isSymLink())
             return true;
         document.clear();
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/RegularFile.h"
+
 #include <QAnyStringView>
 #include <QByteArray>
 #include <QByteArrayView>
@@ -114,6 +116,8 @@ private:
 // A failed write shows "Error: Could not save file: " + path and leaves the
 // generations alone.
 bool SaveXmlDocument(const XmlDocument &document, const QString &path, int generations);
+// The same with the rule for a link under the name (see WriteFileBytes).
+bool SaveXmlDocument(const XmlDocument &document, const QString &path, int generations, LinkRule links);
 
 // A missing or empty file gives true with the document unchanged. A file that
 // exists but cannot be read, or does not parse, gives false; the document is

@@ -1,5 +1,6 @@
 #include "notes/FolderIndex.h"
 
+#include "core/FileOps.h"
 #include "core/IniValue.h"
 #include "core/Profiling.h"
 #include "core/Settings.h"
@@ -9,7 +10,10 @@
 #include "notes/NoteTreeModel.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHash>
+#include <QPair>
+#include <QSet>
 #include <vector>
 
 namespace ov {
@@ -147,13 +151,149 @@ void ApplyFolderIndex(NoteTreeModel &model, const XmlDocument &document, const F
     }
 }
 
+QList<FolderIndexEntry> FolderIndexEntries(const XmlDocument &document, const FolderIndexOptions &options)
+{
+    QList<FolderIndexEntry> entries;
+    const QList<XmlNode> records = document.container(u"body").records();
+    for (const XmlNode &record : records) {
+        FolderIndexEntry entry;
+        entry.kind = FolderIndexEntryType(record.readText(u"type"));
+        if (entry.kind == 0)
+            continue;
+        entry.key = DecodeDriveRelativePath(record.readText(u"name"), options.programFilePath);
+        entry.color = record.readText(u"color");
+        entry.expanded
+            = options.rememberExpandedStatus && entry.kind == etFolder && record.readBool(u"Expanded", false);
+        entries.append(entry);
+    }
+    return entries;
+}
+
+namespace {
+
+using EntryId = QPair<int, QString>;
+
+EntryId IdOf(const FolderIndexEntry &entry)
+{
+    return { entry.kind, MatchingForm(entry.key) };
+}
+
+QHash<EntryId, FolderIndexEntry> ById(const QList<FolderIndexEntry> &entries)
+{
+    QHash<EntryId, FolderIndexEntry> map;
+    for (const FolderIndexEntry &entry : entries)
+        map.insert(IdOf(entry), entry);
+    return map;
+}
+
+QList<FolderIndexEntry> BaseEntries(const NoteTreeModel &model, const FolderIndexOptions &options)
+{
+    XmlDocument base;
+    if (!model.hasFolderIndexBase() || !base.parse(model.folderIndexBase()))
+        return {};
+    return FolderIndexEntries(base, options);
+}
+
+// Whether the note or folder an entry names exists inside the notes folder,
+// so another program's entry for it is worth keeping.
+bool EntryExistsOnDisk(const FolderIndexEntry &entry, const QString &notesFolder)
+{
+    QString path = entry.key;
+    if (entry.kind == etFolder) {
+        // A folder's key repeats its name: ".../Projects/Projects".
+        path = path.left(path.lastIndexOf(QLatin1Char('/')));
+    } else {
+        path += NoteExtension(entry.kind);
+    }
+    const QFileInfo info(path);
+    return LiesInside(path, notesFolder) && (entry.kind == etFolder ? info.isDir() : info.isFile());
+}
+
+void AppendEntry(XmlNode &body, const FolderIndexEntry &entry, const FolderIndexOptions &options)
+{
+    XmlNode record = body.appendChild(u"node");
+    record.writeText(u"type", FolderIndexTypeText(entry.kind));
+    record.writeText(u"name", EncodeDriveRelativePath(entry.key, options.programFilePath));
+    if (!entry.color.isEmpty())
+        record.writeText(u"color", entry.color);
+    if (entry.expanded)
+        record.writeBool(u"Expanded", true);
+}
+
+QString IndexPathOf(const NoteTreeModel &model)
+{
+    return WithSeparator(model.notesFolder()) + QLatin1String(kFolderIndexFileName);
+}
+
+} // namespace
+
+XmlDocument MergeFolderIndex(const NoteTreeModel &model, const XmlDocument &onDisk, bool diskReadable,
+    const FolderIndexOptions &options)
+{
+    XmlDocument ours = BuildFolderIndex(model, options);
+    if (!diskReadable || !model.hasFolderIndexBase())
+        return ours;
+    const QList<FolderIndexEntry> oursList = FolderIndexEntries(ours, options);
+    const QList<FolderIndexEntry> diskList = FolderIndexEntries(onDisk, options);
+    const QHash<EntryId, FolderIndexEntry> oursById = ById(oursList);
+    const QHash<EntryId, FolderIndexEntry> baseById = ById(BaseEntries(model, options));
+    const QHash<EntryId, FolderIndexEntry> diskById = ById(diskList);
+
+    const auto changedByUs = [&](const EntryId &id) {
+        const auto o = oursById.constFind(id);
+        const auto b = baseById.constFind(id);
+        if ((o == oursById.constEnd()) != (b == baseById.constEnd()))
+            return true;
+        return o != oursById.constEnd() && !o->sameDecoration(*b);
+    };
+
+    XmlDocument merged;
+    merged.addHeader();
+    XmlNode body = merged.addContainer(u"body");
+    QSet<EntryId> done;
+    // In the tree's order first, then what only the file on disk holds.
+    for (const FolderIndexEntry &entry : oursList) {
+        const EntryId id = IdOf(entry);
+        done.insert(id);
+        if (changedByUs(id)) {
+            AppendEntry(body, entry, options);
+        } else if (const auto d = diskById.constFind(id); d != diskById.constEnd()) {
+            AppendEntry(body, *d, options);
+        }
+    }
+    for (const FolderIndexEntry &entry : diskList) {
+        const EntryId id = IdOf(entry);
+        if (done.contains(id))
+            continue;
+        done.insert(id);
+        // Taken off or renamed here since the last save: this program wins.
+        if (changedByUs(id))
+            continue;
+        if (EntryExistsOnDisk(entry, model.notesFolder()))
+            AppendEntry(body, entry, options);
+    }
+    return merged;
+}
+
 bool SaveFolderIndex(const NoteTreeModel &model, const FolderIndexOptions &options)
 {
     if (!model.hasTree() || model.notesFolder().isEmpty())
         return false;
-    const XmlDocument document = BuildFolderIndex(model, options);
-    return SaveXmlDocument(
-        document, WithSeparator(model.notesFolder()) + QLatin1String(kFolderIndexFileName), 3);
+    const QString path = IndexPathOf(model);
+    QByteArray diskBytes;
+    const bool diskPresent = ReadFileBytes(path, diskBytes);
+    XmlDocument onDisk;
+    const bool diskReadable = diskPresent && onDisk.parse(diskBytes);
+    const XmlDocument document = MergeFolderIndex(model, onDisk, diskReadable, options);
+    const QByteArray bytes = document.serialize();
+    // The same content again is not written: an unchanged index costs no
+    // write (and no error box on a full disk).
+    if (!diskPresent || diskBytes != bytes) {
+        if (!SaveXmlDocument(document, path, 3, LinkRule::Refuse))
+            return false;
+    }
+    model.setFolderIndexBase(BuildFolderIndex(model, options).serialize());
+    return true;
 }
 
 void LoadFolderIndex(NoteTreeModel &model, const FolderIndexOptions &options)
@@ -163,9 +303,10 @@ void LoadFolderIndex(NoteTreeModel &model, const FolderIndexOptions &options)
         return;
     XmlDocument document;
     document.clear();
-    if (!LoadXmlDocument(document, WithSeparator(model.notesFolder()) + QLatin1String(kFolderIndexFileName)))
-        return; // damaged: ignored, the next save replaces it
-    ApplyFolderIndex(model, document, options);
+    // A damaged file is ignored; the next save replaces it.
+    if (LoadXmlDocument(document, IndexPathOf(model)))
+        ApplyFolderIndex(model, document, options);
+    model.setFolderIndexBase(BuildFolderIndex(model, options).serialize());
 }
 
 } // namespace ov

@@ -1,7 +1,9 @@
 #include "notes/NoteFileOps.h"
 
 #include "core/Clock.h"
+#include "core/MessageBox.h"
 #include "core/PathIdentity.h"
+#include "core/RegularFile.h"
 #include "documents/notefile/NoteFile.h"
 
 #include <QDir>
@@ -9,8 +11,12 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
+#include <cerrno>
 #include <cstdio>
+#include <dirent.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace ov {
 
@@ -49,7 +55,8 @@ ColorValue EntryColorValue(const QString &colorText, ColorValue defaultColor)
 
 bool NoteFiles::writeFile(const QString &path, const QByteArray &bytes)
 {
-    return WriteFileBytes(path, bytes);
+    // The test writes of the note commands never go through a link.
+    return WriteFileBytes(path, bytes, true, LinkRule::Refuse);
 }
 
 bool NoteFiles::copyFile(const QString &source, const QString &target)
@@ -67,13 +74,182 @@ bool NoteFiles::deleteFile(const QString &path)
     return DeleteFileAsking(path);
 }
 
+namespace {
+
+QByteArray Native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+// Renames one directory entry; refused when anything exists under the new
+// name (rename() would silently replace an empty folder there).
+bool RenameEntry(const QString &source, const QString &target)
+{
+    if (source.isEmpty() || PathTaken(target))
+        return false;
+    return std::rename(Native(source).constData(), Native(target).constData()) == 0;
+}
+
+QString FolderOf(const QString &path)
+{
+    return QFileInfo(path).absolutePath();
+}
+
+// Moves a link as a link. A link whose text is relative to its own folder
+// would lead elsewhere from another folder, so there it is made anew with
+// the absolute path it led to.
+bool MoveLinkEntry(const QString &source, const QString &target)
+{
+    char buffer[4096];
+    const ssize_t length = ::readlink(Native(source).constData(), buffer, sizeof buffer - 1);
+    if (length < 0)
+        return false;
+    const QString linkText = QFile::decodeName(QByteArray(buffer, length));
+    if (linkText.startsWith(QLatin1Char('/')) || FolderOf(source) == FolderOf(target))
+        return RenameEntry(source, target);
+    if (PathTaken(target))
+        return false;
+    const QString absolute = QDir::cleanPath(FolderOf(source) + QLatin1Char('/') + linkText);
+    if (::symlink(Native(absolute).constData(), Native(target).constData()) != 0)
+        return false;
+    if (::unlink(Native(source).constData()) != 0) {
+        ::unlink(Native(target).constData());
+        return false;
+    }
+    return true;
+}
+
+// Whether another open file description holds the lock of a note's lock file.
+bool LockHeld(const QString &path)
+{
+    const RegularFile file = RegularFile::openForReading(path, LinkRule::Refuse);
+    if (!file.isOpen())
+        return false;
+    if (::flock(file.fd(), LOCK_EX | LOCK_NB) != 0)
+        return errno == EWOULDBLOCK;
+    ::flock(file.fd(), LOCK_UN);
+    return false;
+}
+
+// Looks through a folder before anything of it moves: a held lock file (an
+// open note), a folder that cannot be listed, or an entry that is neither
+// folder, file nor link stops a folder command. Links are not followed.
+FolderProblem CheckFolderContents(const QString &folder, QString &entry)
+{
+    DIR *dir = ::opendir(Native(folder).constData());
+    if (!dir) {
+        entry = folder;
+        return FolderProblem::UnreadableEntry;
+    }
+    FolderProblem problem = FolderProblem::None;
+    QStringList subfolders;
+    errno = 0;
+    while (const dirent *item = ::readdir(dir)) {
+        const QByteArray name(item->d_name);
+        if (name == "." || name == "..")
+            continue;
+        const QString path = folder + QLatin1Char('/') + QFile::decodeName(name);
+        struct stat st
+        {
+        };
+        if (::lstat(Native(path).constData(), &st) != 0) {
+            problem = FolderProblem::UnreadableEntry;
+        } else if (S_ISDIR(st.st_mode)) {
+            subfolders.append(path);
+            continue;
+        } else if (S_ISLNK(st.st_mode)) {
+            continue;
+        } else if (S_ISREG(st.st_mode)) {
+            if (!path.endsWith(QLatin1String(".tmp")) || !LockHeld(path))
+                continue;
+            problem = FolderProblem::OpenNote;
+        } else {
+            problem = FolderProblem::ForeignEntry;
+        }
+        entry = path;
+        break;
+    }
+    if (problem == FolderProblem::None && errno != 0) {
+        entry = folder;
+        problem = FolderProblem::UnreadableEntry;
+    }
+    ::closedir(dir);
+    for (const QString &sub : std::as_const(subfolders)) {
+        if (problem != FolderProblem::None)
+            break;
+        problem = CheckFolderContents(sub, entry);
+    }
+    return problem;
+}
+
+bool IsLink(const QString &path)
+{
+    struct stat st
+    {
+    };
+    return ::lstat(Native(path).constData(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+QMutex &LocationMutex()
+{
+    static QMutex mutex;
+    return mutex;
+}
+
+QString &LocationSetting()
+{
+    static QString location;
+    return location;
+}
+
+} // namespace
+
+void SetCurrentNotesLocation(const QString &folder)
+{
+    const QMutexLocker locker(&LocationMutex());
+    LocationSetting() = folder;
+}
+
+QString CurrentNotesLocation()
+{
+    const QMutexLocker locker(&LocationMutex());
+    return LocationSetting();
+}
+
+bool EntryInsideNotesLocation(const QString &path)
+{
+    const QString location = CurrentNotesLocation();
+    if (location.isEmpty() || path.isEmpty())
+        return true;
+    // Only paths given below the location are its entries; anything else
+    // (the clips folder, another folder) is no business of this rule.
+    const QString cleanLocation = QDir::cleanPath(QDir().absoluteFilePath(location));
+    const QString cleanPath = QDir::cleanPath(QDir().absoluteFilePath(path));
+    if (!cleanPath.startsWith(cleanLocation + QLatin1Char('/')))
+        return true;
+    return LiesInside(FolderOf(cleanPath), cleanLocation);
+}
+
 bool NoteFiles::moveFolder(const QString &source, const QString &target)
 {
     const QMutexLocker locker(&FileLock());
-    // rename() would silently replace an empty folder of the new name.
     if (source.isEmpty() || PathTaken(target))
         return false;
-    return std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
+    // Nothing is renamed or moved through a link to elsewhere.
+    if (!EntryInsideNotesLocation(source) || !EntryInsideNotesLocation(target))
+        return false;
+    if (IsLink(source))
+        return MoveLinkEntry(source, target);
+    // A note open inside, here or in another program, would lose its file.
+    if (!OpenNoteLockInside(source).isEmpty())
+        return false;
+    return RenameEntry(source, target);
+}
+
+QString OpenNoteLockInside(const QString &folder)
+{
+    QString entry;
+    return CheckFolderContents(folder, entry) == FolderProblem::OpenNote ? entry : QString();
 }
 
 namespace {
@@ -102,15 +278,19 @@ void setNoteFiles(NoteFiles *files)
 
 bool MoveFileToTrash(const QString &path, const QString &trashFolder, QString *trashedPath)
 {
-    if (trashFolder.isEmpty() || !QFileInfo(path).isFile())
+    // A note of a linked folder that leads elsewhere is not ours to delete.
+    if (trashFolder.isEmpty() || !QFileInfo(path).isFile() || !EntryInsideNotesLocation(path))
         return false;
     ForceFolder(trashFolder);
     const QString name = path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
     const QString target = UniqueFileName(QDir(trashFolder).filePath(name));
-    if (!noteFiles().moveFile(path, target) || PathTaken(path) || !QFileInfo(target).isFile())
+    if (!noteFiles().moveFile(path, target) || PathTaken(path)
+        || !(QFileInfo(target).isFile() || IsLink(target)))
         return false;
-    // The daily clean-up counts a file's week in the trash from here.
-    SetFileTimes(target, clock().now());
+    // The daily clean-up counts a file's week in the trash from here. A note
+    // that was a link went as the link; what it leads to keeps its times.
+    if (!IsLink(target))
+        SetFileTimes(target, clock().now());
     if (trashedPath)
         *trashedPath = target;
     return true;
@@ -132,9 +312,10 @@ QString TemporaryFolderName(const QString &parentFolder)
 
 namespace {
 
-// Every file below the folder into the trash; stops at the first that
-// cannot go, so nothing is left to be deleted that is not in the trash.
-bool TrashFilesBelow(const QString &folder, const QString &trashFolder)
+// Every file below the folder into the trash; a link is removed itself,
+// never followed. Stops at the first entry that cannot go, so nothing is left
+// to be deleted that is not in the trash.
+bool TrashFilesBelow(const QString &folder, const QString &trashFolder, FolderTrashReport &report)
 {
     const QDir dir(folder);
     const QStringList names
@@ -144,13 +325,23 @@ bool TrashFilesBelow(const QString &folder, const QString &trashFolder)
         struct stat st
         {
         };
-        if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        bool ok = false;
+        if (::lstat(Native(path).constData(), &st) != 0)
+            ok = false;
+        else if (S_ISDIR(st.st_mode))
+            ok = TrashFilesBelow(path, trashFolder, report);
+        else if (S_ISLNK(st.st_mode))
+            ok = ::unlink(Native(path).constData()) == 0;
+        else if (S_ISREG(st.st_mode))
+            ok = MoveFileToTrash(path, trashFolder);
+        if (!ok) {
+            if (report.problem == FolderProblem::None) {
+                report.problem = S_ISREG(st.st_mode) || S_ISLNK(st.st_mode) ? FolderProblem::FileNotTrashed
+                                                                            : FolderProblem::ForeignEntry;
+                report.entry = path;
+            }
             return false;
-        // A link is a file here: what it points to is not ours to move.
-        const bool ok
-            = S_ISDIR(st.st_mode) ? TrashFilesBelow(path, trashFolder) : MoveFileToTrash(path, trashFolder);
-        if (!ok)
-            return false;
+        }
     }
     return true;
 }
@@ -160,22 +351,96 @@ QString ParentFolderOf(const QString &folder)
     return folder.left(folder.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
+// The entry's path under the folder's own name, for a report made while the
+// folder had its temporary name.
+QString UnderOwnName(const QString &entry, const QString &temporary, const QString &folder)
+{
+    return entry.startsWith(temporary) ? folder + entry.mid(temporary.size()) : entry;
+}
+
 } // namespace
 
 FolderTrashResult MoveFolderToTrash(const QString &folder, const QString &trashFolder)
 {
+    return MoveFolderToTrash(folder, trashFolder, nullptr);
+}
+
+FolderTrashResult MoveFolderToTrash(
+    const QString &folder, const QString &trashFolder, FolderTrashReport *reportOut)
+{
+    FolderTrashReport ignored;
+    FolderTrashReport &report = reportOut ? *reportOut : ignored;
+    report = {};
     if (folder.isEmpty() || trashFolder.isEmpty() || !QFileInfo(folder).isDir())
         return FolderTrashResult::NotMoved;
-    const QString temporary = TemporaryFolderName(ParentFolderOf(folder));
-    if (!noteFiles().moveFolder(folder, temporary))
+    if (!EntryInsideNotesLocation(folder)) {
+        report.problem = FolderProblem::OutsideNotesLocation;
+        report.entry = folder;
         return FolderTrashResult::NotMoved;
-    if (!TrashFilesBelow(temporary, trashFolder)) {
-        // What did not reach the trash keeps its folder's name.
-        noteFiles().moveFolder(temporary, folder);
-        return FolderTrashResult::FileKept;
     }
-    return DeleteFolderTree(temporary, true) && !PathTaken(temporary) ? FolderTrashResult::Done
-                                                                      : FolderTrashResult::FolderKept;
+    // A linked folder: the link goes, the folder it leads to is not ours.
+    if (IsLink(folder)) {
+        const QMutexLocker locker(&FileLock());
+        if (::unlink(Native(folder).constData()) != 0) {
+            report.problem = FolderProblem::NotRenamed;
+            report.entry = folder;
+            return FolderTrashResult::NotMoved;
+        }
+        report.linkRemoved = true;
+        return FolderTrashResult::Done;
+    }
+    report.problem = CheckFolderContents(folder, report.entry);
+    if (report.problem != FolderProblem::None)
+        return FolderTrashResult::NotMoved;
+
+    const QString temporary = TemporaryFolderName(ParentFolderOf(folder));
+    if (!noteFiles().moveFolder(folder, temporary)) {
+        report.problem = FolderProblem::NotRenamed;
+        report.entry = folder;
+        return FolderTrashResult::NotMoved;
+    }
+    FolderTrashResult result = FolderTrashResult::Done;
+    if (!TrashFilesBelow(temporary, trashFolder, report)) {
+        result = FolderTrashResult::FileKept;
+    } else if (!DeleteFolderTree(temporary, true) || PathTaken(temporary)) {
+        report.problem = FolderProblem::FolderNotRemoved;
+        report.entry = folder;
+        result = FolderTrashResult::FolderKept;
+    }
+    if (result != FolderTrashResult::Done) {
+        // What did not reach the trash keeps its folder's name.
+        const QMutexLocker locker(&FileLock());
+        RenameEntry(temporary, folder);
+        report.entry = UnderOwnName(report.entry, temporary, folder);
+    }
+    return result;
+}
+
+QString FolderProblemText(const FolderTrashReport &report)
+{
+    const QString entry = QLatin1Char('"') + ElideForMessage(report.entry) + QLatin1Char('"');
+    switch (report.problem) {
+    case FolderProblem::None:
+        return {};
+    case FolderProblem::OpenNote:
+        return QStringLiteral("A note in the folder is open (its lock file is in use): ") + entry;
+    case FolderProblem::UnreadableEntry:
+        return QStringLiteral("This cannot be read: ") + entry;
+    case FolderProblem::ForeignEntry:
+        return QStringLiteral("This is no file and cannot go to the trash (a named pipe, device or socket): ")
+            + entry;
+    case FolderProblem::NotRenamed:
+        return QStringLiteral("The folder could not be renamed: ") + entry;
+    case FolderProblem::FileNotTrashed:
+        return QStringLiteral("This file could not be moved into the trash: ") + entry;
+    case FolderProblem::FolderNotRemoved:
+        return QStringLiteral("The emptied folder could not be removed: ") + entry;
+    case FolderProblem::OutsideNotesLocation:
+        return QStringLiteral(
+                   "The folder lies in a linked folder outside the notes folder and is left alone: ")
+            + entry;
+    }
+    return {};
 }
 
 // --- a note under a new name --------------------------------------------------------
@@ -212,6 +477,10 @@ NoteCopyResult CopyNoteToNewName(const QString &source, const QString &target, c
 {
     if (PathTaken(target))
         return NoteCopyResult::TargetExists;
+    // The old file would be deleted, the new one written, through a link to
+    // elsewhere: refused before anything happens.
+    if (!EntryInsideNotesLocation(source) || !EntryInsideNotesLocation(target))
+        return NoteCopyResult::CopyFailed;
     std::unique_ptr<TMyLockFile> lock = LockNotePath(target);
     if (!lock)
         return NoteCopyResult::TargetLocked;
@@ -242,6 +511,8 @@ CaseRenameResult RenameNoteCase(const QString &source, const QString &target,
 {
     if (PathTaken(target) && !SameFile(source, target))
         return CaseRenameResult::TargetExists;
+    if (!EntryInsideNotesLocation(source) || !EntryInsideNotesLocation(target))
+        return CaseRenameResult::MoveFailed;
     // Where letter case does not matter the lock file is already ours.
     const QString sourceLock = NoteLockFileName(source);
     const QString targetLock = NoteLockFileName(target);

@@ -51,12 +51,29 @@ public:
     virtual bool moveFile(const QString &source, const QString &target);
     // Deletes a note the user cares about (retrying, then asking).
     virtual bool deleteFile(const QString &path);
-    // Renames a folder; refused when anything exists under the new name.
+    // Renames or moves a folder; refused when anything exists under the new
+    // name, and for a real folder while a note inside is open (its lock file
+    // held, in this program or another). A linked folder is moved as the
+    // link: its target and the files there stay where they are, and a link
+    // given relative to its folder still leads to the same place afterwards.
     virtual bool moveFolder(const QString &source, const QString &target);
 };
 NoteFiles &noteFiles();
 // nullptr restores the file layer's operations; the caller keeps ownership.
 void setNoteFiles(NoteFiles *files);
+
+// The notes location the note commands work in; FillNoteTree sets it to the
+// location it lists. The notes of a linked folder that leads elsewhere are
+// listed and opened, but the note commands never move, rename, copy into or
+// delete an entry whose folder really lies outside this location: they fail
+// as when the file system refuses. Empty (nothing set): no such limit.
+void SetCurrentNotesLocation(const QString &folder);
+QString CurrentNotesLocation();
+// For a path given below the current notes location: whether the entry
+// itself (a note, a folder, or a link: its own folder counts, not where a
+// link leads) really lies inside it, not in a linked folder that leads
+// elsewhere. True for every other path.
+bool EntryInsideNotesLocation(const QString &path);
 
 // --- trash ------------------------------------------------------------------------
 
@@ -73,19 +90,55 @@ bool MoveFileToTrash(const QString &path, const QString &trashFolder, QString *t
 QString TemporaryFolderName(const QString &parentFolder);
 
 enum class FolderTrashResult {
-    Done, // every file is in the trash, the folder is gone
-    NotMoved, // the folder could not take its temporary name: nothing changed
+    Done, // every file is in the trash, the folder is gone (or it was a link, and the link is gone)
+    NotMoved, // nothing changed (see FolderTrashReport for why)
     // A file could not go to the trash: the others are there, the rest of
-    // the folder keeps its name (nothing is deleted that is not in the trash).
+    // the folder is back under its own name (nothing is deleted that is not
+    // in the trash).
     FileKept,
-    // Every file is in the trash but the emptied folder could not be removed;
-    // it stays under its temporary name.
+    // Every file is in the trash but the emptied folder could not be
+    // removed; it is back under its own name.
     FolderKept,
 };
+
+// Why a folder could not be deleted (or renamed, or moved).
+enum class FolderProblem {
+    None,
+    OpenNote, // a note inside is open, here or in another program: its lock file is held
+    UnreadableEntry, // a folder inside cannot be listed
+    ForeignEntry, // a named pipe, device or socket inside: only files go to the trash
+    NotRenamed, // the folder could not take its temporary name
+    FileNotTrashed, // a file could not be moved into the trash
+    FolderNotRemoved, // the emptied folder could not be removed
+    OutsideNotesLocation, // the folder lies in a linked folder that leads elsewhere
+};
+struct FolderTrashReport
+{
+    FolderProblem problem = FolderProblem::None;
+    QString entry; // the file or folder the problem is about
+    bool linkRemoved = false; // the folder was a link: only the link went
+};
+
 // Deletes a folder into the trash: the folder takes its temporary name in
-// its parent, every file below it goes into the trash (flat), and the
-// emptied folder is removed. `folder` is given without trailing "/".
+// its parent, every file below it goes into the trash (flat), links inside
+// are removed themselves (never followed), and the emptied folder is
+// removed. Before anything moves, the folder is looked through: an open
+// note, a folder that cannot be listed or a pipe or device inside stops the
+// delete with nothing changed. A delete that fails half-way puts the folder
+// back under its own name. A folder that is a link is not followed: only the
+// link is removed. `folder` is given without trailing "/".
 FolderTrashResult MoveFolderToTrash(const QString &folder, const QString &trashFolder);
+FolderTrashResult MoveFolderToTrash(
+    const QString &folder, const QString &trashFolder, FolderTrashReport *report);
+// A sentence for the message after a failed folder command: what stopped it
+// and which file or folder ("A note in the folder is open: ..."). Empty for
+// FolderProblem::None.
+QString FolderProblemText(const FolderTrashReport &report);
+
+// The lock file of a note open below `folder` (a held lock, in this program
+// or another; folders are looked through without following links); empty
+// when there is none.
+QString OpenNoteLockInside(const QString &folder);
 
 // --- a note under a new name -------------------------------------------------------
 
@@ -100,7 +153,9 @@ enum class NoteCopyResult {
     TargetExists, // a note of the new name exists
     TargetLocked, // the new name's lock file is held elsewhere
     TargetNotWritable, // the test write failed
-    CopyFailed, // the note could not be copied: nothing changed
+    // The note could not be copied, or it or its new name lies in a linked
+    // folder outside the notes location: nothing changed.
+    CopyFailed,
     // The note lives under the new name, but the old file could not be
     // deleted; it stays with its generations.
     SourceKept,

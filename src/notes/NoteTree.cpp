@@ -10,6 +10,7 @@
 #include "documents/notefile/NoteKind.h"
 #include "documents/rtf/Rtf.h"
 #include "documents/rvf/Rvf.h"
+#include "notes/NoteFileOps.h"
 #include "notes/NoteTreeModel.h"
 
 #include <QDirIterator>
@@ -117,9 +118,12 @@ struct Scan
     const NoteTreeFillOptions &options;
     bool convert = true; // the second listing after a conversion only lists
     NoteTreeFillResult &result;
+    // The real location of the notes folder: only what really lies inside it
+    // is converted or removed; a linked folder that leads elsewhere is listed.
+    QString notesReal;
     // The folders being scanned, by device and inode, so a link back to one
     // of them shows as an empty folder instead of recursing for ever.
-    std::vector<FileIdentity> open;
+    std::vector<FileIdentity> open = {};
 
     bool deleteFile(const QString &path) const
     {
@@ -151,6 +155,9 @@ void Scan::scanFolder(const QString &folder, Node &into)
     std::vector<Legacy> legacy;
     std::vector<std::pair<Node *, QString>> subfolders;
     const QString prefix = WithSeparator(folder);
+    const QString real = RealLocation(folder);
+    const bool inside
+        = !notesReal.isEmpty() && (real == notesReal || real.startsWith(WithSeparator(notesReal)));
     QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     while (it.hasNext()) {
         it.next();
@@ -161,20 +168,29 @@ void Scan::scanFolder(const QString &folder, Node &into)
             continue;
         if (info.isDir()) {
             Node *child = into.addChild({ name, etFolder, {} });
+            if (info.isSymLink())
+                child->linkTarget = RealLocation(prefix + name);
             subfolders.emplace_back(child, prefix + name);
             continue;
         }
         const bool text = name.endsWith(QLatin1String(".txt"), Qt::CaseInsensitive);
         if (text || name.endsWith(QLatin1String(".rtf"), Qt::CaseInsensitive)) {
-            // Only regular files are read: a pipe or a device under such a
-            // name would block the fill or have side effects.
-            if (info.isFile())
+            // Converting reads the file and deletes it: only regular files
+            // (a pipe would block the fill), never through a link, and only
+            // what really lies inside the notes location.
+            if (inside && info.isFile() && !info.isSymLink())
                 legacy.push_back({ name, !text });
             continue;
         }
         const int kind = EntryTypeOfFile(name);
-        if (kind == 0)
-            continue; // backups, lock files, the folder index, anything else
+        if (kind == 0) {
+            // Backups, lock files, the folder index, anything else. Hidden
+            // copies left by saves cut short go, once they are old enough
+            // not to belong to a save in progress.
+            if (convert && inside && info.isFile() && !info.isSymLink())
+                RemoveIfStaleTemporarySaveFile(prefix + name);
+            continue;
+        }
         into.addChild({ name.left(name.size() - NoteExtension(kind).size()), kind, {} });
     }
 
@@ -244,7 +260,7 @@ std::unique_ptr<Node> ListTree(
     auto root = std::make_unique<Node>();
     root->data = { options.rootCaption, etFolder, {} };
     root->expanded = true;
-    Scan scan { options, convert, result, {} };
+    Scan scan { options, convert, result, RealLocation(notesFolder) };
     scan.scanFolder(notesFolder, *root);
     return root;
 }
@@ -270,13 +286,31 @@ template<typename NodeT, typename Visit> void WalkKeys(NodeT &node, const QStrin
     }
 }
 
-QHash<QString, std::vector<Decoration>> DecorationOf(const NoteTreeModel &model)
+// The decoration given since the folder index was last read or written
+// (all of it when the model has no such base): what the file does not know
+// yet. What the file already had is left to the file, which another program
+// may have changed since.
+QHash<QString, std::vector<Decoration>> DecorationOf(
+    const NoteTreeModel &model, const FolderIndexOptions &options)
 {
     QHash<QString, std::vector<Decoration>> map;
     const Node *root = model.node(model.rootIndex());
     if (!root)
         return map;
+    QHash<QPair<int, QString>, FolderIndexEntry> base;
+    XmlDocument baseDocument;
+    const bool hasBase = model.hasFolderIndexBase() && baseDocument.parse(model.folderIndexBase());
+    if (hasBase) {
+        for (const FolderIndexEntry &entry : FolderIndexEntries(baseDocument, options))
+            base.insert({ entry.kind, entry.key }, entry);
+    }
     WalkKeys(*root, WithSeparator(model.notesFolder()), [&](const Node &n, const QString &key) {
+        if (hasBase) {
+            const FolderIndexEntry known = base.value({ n.data.kind, key });
+            if (n.data.color == known.color
+                && (!options.rememberExpandedStatus || !n.data.isFolder() || n.expanded == known.expanded))
+                return;
+        }
         map[key].push_back({ n.data.kind, n.data.color, n.expanded });
     });
     return map;
@@ -315,12 +349,14 @@ NoteTreeFillResult FillNoteTree(
 {
     const ProfileScope timing(ProfileTimer::FillNoteTree);
     NoteTreeFillResult result;
+    // The note commands work in the location listed here.
+    SetCurrentNotesLocation(notesFolder);
 
     // Colours given since the index was last written live only in the tree;
     // refilling the same location must not lose them.
     QHash<QString, std::vector<Decoration>> carried;
     if (model.hasTree() && model.notesFolder() == notesFolder)
-        carried = DecorationOf(model);
+        carried = DecorationOf(model, options.index);
 
     std::unique_ptr<Node> root;
     {

@@ -65,7 +65,9 @@ struct NoteTreeFillResult
 // ".rvf" notes (an encrypted ".rtf" is renamed to ".rvfenc"); after a
 // conversion the folder is listed once more so the new names show, and a
 // conversion that could not remove its source shows
-// kConversionErrorMessage first. The tree is built away from the model and
+// kConversionErrorMessage first. Temporary files of saves that were cut
+// short (see RemoveStaleTemporarySaveFiles) are removed on the way, inside
+// the notes location only. The tree is built away from the model and
 // handed over in one reset; then the root is expanded and the folder index
 // is applied. Refilling the same notes folder keeps the colours (and, when
 // expanded states are remembered, the expanded folders) set since the

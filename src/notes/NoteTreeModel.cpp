@@ -42,6 +42,8 @@ void NoteTreeModel::resetTree(std::unique_ptr<Node> root, const QString &notesFo
         m_root->row = 0;
     }
     m_notesFolder = notesFolder;
+    m_folderIndexBase.clear();
+    m_hasFolderIndexBase = false;
     endResetModel();
 }
 
@@ -380,8 +382,12 @@ QVariant NoteTreeModel::data(const QModelIndex &index, int role) const
         return {};
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::ToolTipRole:
         return n->data.name;
+    case Qt::ToolTipRole:
+        // A linked folder says where it leads, so its notes are not taken
+        // for notes of this location.
+        return n->linkTarget.isEmpty() ? n->data.name
+                                       : n->data.name + QStringLiteral(" \u2192 ") + n->linkTarget;
     case Qt::ForegroundRole:
         // An empty colour paints black, like every other unset caption.
         return ToQColor(n->data.color.isEmpty() ? kColorBlack : DecodeColorText(n->data.color));
@@ -395,6 +401,8 @@ QVariant NoteTreeModel::data(const QModelIndex &index, int role) const
         return n->expanded;
     case IsRootRole:
         return n == m_root.get();
+    case LinkTargetRole:
+        return n->linkTarget;
     default:
         return {};
     }

@@ -30,6 +30,9 @@ public:
         PathRole, // QString: a note's file path, a folder's own path
         ExpandedRole, // bool
         IsRootRole, // bool
+        // QString: for a folder entry that is a link, the real folder it
+        // leads to; empty for every other entry.
+        LinkTargetRole,
     };
 
     // A subtree built away from the model (by a fill); handed over whole by
@@ -40,6 +43,9 @@ public:
         Node *parent = nullptr;
         int row = 0;
         bool expanded = false;
+        // A folder entry that is a link: the real folder it leads to. Shown
+        // and opened like any folder; the file commands act on the link.
+        QString linkTarget;
         std::vector<std::unique_ptr<Node>> children;
 
         Node *addChild(RNoteData entry);
@@ -64,6 +70,18 @@ public:
 
     // The folder the tree was filled from, without trailing separator.
     QString notesFolder() const { return m_notesFolder; }
+
+    // Bookkeeping of the folder index file (see FolderIndex.h), not of the
+    // tree: the decoration of this tree as the index would be written when
+    // the file was last read or written, so a save can tell this program's
+    // changes from another program's. Empty (no base) after resetTree.
+    QByteArray folderIndexBase() const { return m_folderIndexBase; }
+    bool hasFolderIndexBase() const { return m_hasFolderIndexBase; }
+    void setFolderIndexBase(const QByteArray &base) const
+    {
+        m_folderIndexBase = base;
+        m_hasFolderIndexBase = true;
+    }
     bool hasTree() const { return m_root != nullptr; }
     QModelIndex rootIndex() const;
 
@@ -125,6 +143,8 @@ private:
 
     std::unique_ptr<Node> m_root;
     QString m_notesFolder;
+    mutable QByteArray m_folderIndexBase;
+    mutable bool m_hasFolderIndexBase = false;
     QCollator m_collator;
 };
 

@@ -1,10 +1,13 @@
 #include "core/FileOps.h"
 #include "support/FakeClock.h"
+#include "support/TestFiles.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace ov;
 
@@ -32,8 +35,10 @@ protected:
     {
         QList<QByteArray> result;
         for (const char *suffix : { "", "_bak", "_bak2", "_bak3" }) {
+            // Only regular files: opening a pipe would block.
             QFile f(m_path + QLatin1String(suffix));
-            result.append(f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("-"));
+            const bool regular = QFileInfo(f.fileName()).isFile() && !QFileInfo(f.fileName()).isSymLink();
+            result.append(regular && f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("-"));
         }
         return result;
     }
@@ -126,6 +131,47 @@ TEST_F(BackupRotationTest, missingFileMakesNoGeneration)
     RotateBackups(m_path, 3);
     EXPECT_EQ(state(), S({ "-", "-", "-", "-" }));
     EXPECT_TRUE(QDir(m_dir.path()).isEmpty());
+}
+
+// A notes folder may hold anything under a generation's name. Generations
+// move by renaming their entries and "_bak" is made as a new file, so a link
+// is never written through nor read into the folder, and a pipe never blocks
+// a save; such entries stay as they are and are reported.
+TEST_F(BackupRotationTest, generationNamesHoldingNoRegularFileAreLeftAloneAndReported)
+{
+    const QString outside = m_dir.filePath("outside.txt");
+    test::writeAll(outside, "secret");
+    const QString bak = m_path + "_bak", bak2 = m_path + "_bak2", bak3 = m_path + "_bak3";
+    putOld("", "v0", 5);
+    ASSERT_TRUE(QFile::link(outside, bak));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(bak2).constData(), 0600), 0);
+    ASSERT_TRUE(QDir().mkdir(bak3));
+
+    for (const QByteArray text : { "a", "b" }) {
+        EXPECT_EQ(RotateBackups(m_path, 3), QStringList({ bak, bak2, bak3 }));
+        ASSERT_TRUE(WriteFileBytes(m_path, text));
+        m_clock.advanceDays(1);
+    }
+    EXPECT_EQ(test::readAll(outside), QByteArray("secret"));
+    EXPECT_TRUE(QFileInfo(bak).isSymLink());
+    EXPECT_FALSE(QFileInfo(bak2).isFile());
+    EXPECT_TRUE(QFileInfo(bak3).isDir());
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+        QStringList({ "note.rvf", "note.rvf_bak", "note.rvf_bak2", "outside.txt" }));
+
+    // Only what the count of generations reaches is reported; a regular
+    // "_bak" still shifts past a pipe under "_bak3".
+    ASSERT_TRUE(QFile::remove(bak));
+    ASSERT_TRUE(QFile::remove(bak2));
+    ASSERT_TRUE(QDir().rmdir(bak3));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(bak3).constData(), 0600), 0);
+    EXPECT_EQ(RotateBackups(m_path, 2), QStringList());
+    ASSERT_TRUE(WriteFileBytes(m_path, "c"));
+    m_clock.advanceDays(1);
+    EXPECT_EQ(RotateBackups(m_path, 3), QStringList({ bak3 }));
+    EXPECT_EQ(state(), S({ "c", "c", "b", "-" }));
+    EXPECT_FALSE(QFileInfo(bak3).isFile());
+    EXPECT_TRUE(QFileInfo::exists(bak3));
 }
 
 } // namespace

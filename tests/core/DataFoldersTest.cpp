@@ -148,6 +148,21 @@ TEST_F(DataFoldersTest, missingCustomFolder_showsMessageAndEnds)
     EXPECT_FALSE(exists(QStringLiteral("home/.local/share/tarvix")));
 }
 
+// A value of megabytes in the location file is quoted, not laid out whole.
+TEST_F(DataFoldersTest, missingCustomFolderOfAHugeValue_isQuotedShortly)
+{
+    const QByteArray huge = at(QStringLiteral("nowhere/")).toUtf8() + QByteArray(5 * 1024 * 1024, 'x');
+    put(QStringLiteral("prog/vpcommon.ini"), "[general]\r\nCustomDataDir=" + huge + "\r\n");
+    AAA_STRUCT s;
+    EXPECT_FALSE(InitFolders(s, m_env));
+    EXPECT_EQ(m_fatal.calls(), 1);
+    ASSERT_EQ(m_prompter.texts().size(), 1);
+    const QString text = m_prompter.texts().first();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Error: \"CustomDataDir\" not found!\r\n\r\n")
+        + at(QStringLiteral("nowhere/"))));
+    EXPECT_LE(text.size(), 500);
+}
+
 TEST_F(DataFoldersTest, existingSettingsFile_isNoFirstStart_andTweaksAreRead)
 {
     put(QStringLiteral("home/.local/share/tarvix/Ostravelina/config/velinpad.ini"),

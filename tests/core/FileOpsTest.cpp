@@ -456,6 +456,43 @@ TEST_F(FileOpsTest, folderTreeIsEmptiedAndRemovedWithoutFollowingLinks)
     EXPECT_TRUE(DeleteFolderTree(at("tree"), true)) << "a missing folder is no failure";
 }
 
+TEST_F(FileOpsTest, folderTreeGivenAsALinkIsNeverFollowed)
+{
+    QTemporaryDir outside;
+    ASSERT_TRUE(QFile(outside.filePath("precious")).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::link(outside.path(), at("linked")));
+
+    EXPECT_FALSE(DeleteFolderTree(at("linked"), false)) << "nothing was emptied";
+    EXPECT_TRUE(QFileInfo(at("linked")).isSymLink());
+    EXPECT_TRUE(DeleteFolderTree(at("linked"), true));
+    EXPECT_FALSE(QFileInfo(at("linked")).isSymLink());
+    EXPECT_TRUE(QFileInfo::exists(outside.filePath("precious")));
+}
+
+TEST_F(FileOpsTest, realLocationsDecideWhatLiesInsideAFolder)
+{
+    ASSERT_TRUE(ForceFolder(at("notes/Work")));
+    ASSERT_TRUE(ForceFolder(at("elsewhere")));
+    ASSERT_TRUE(QFile::link(at("notes/Work"), at("notes/Alias")));
+    ASSERT_TRUE(QFile::link(at("elsewhere"), at("notes/Out")));
+    struct Case
+    {
+        const char *path;
+        const char *folder;
+        bool inside;
+    } cases[] = {
+        { "notes/Alias/a.rvf", "notes/Work", true }, // open through a link to the folder
+        { "notes/Work/a.rvf", "notes/Alias", true },
+        { "notes/Work", "notes/Work", true },
+        { "notes/Out/a.rvf", "notes", false }, // a linked folder that leads elsewhere
+        { "notes/Workshop/a.rvf", "notes/Work", false }, // a longer name is no subfolder
+        { "notes/Work/../../elsewhere/a", "notes", false },
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(LiesInside(at(c.path), at(c.folder)), c.inside) << c.path << " in " << c.folder;
+    EXPECT_EQ(RealLocation(at("notes/Alias/new.rvf")), RealLocation(at("notes/Work")) + "/new.rvf");
+}
+
 TEST_F(FileOpsTest, folderGivenByARelativePathIsEmptiedButKept)
 {
     ASSERT_TRUE(ForceFolder(at("rel")));

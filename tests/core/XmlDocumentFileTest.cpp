@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace ov;
 using ov::test::FakeClock;
@@ -182,3 +183,32 @@ TEST_F(XmlDocumentFileTest, fixtureFileLoads)
 }
 
 } // namespace
+
+// A pipe named like a store neither blocks the load nor passes for a missing
+// store; a save leaves it a pipe and says which file failed.
+TEST_F(XmlDocumentFileTest, pipeNamedLikeAStore_neitherBlocksNorIsReplaced)
+{
+    const QString pipe = path("todo.xml");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    XmlDocument doc;
+    doc.addContainer(u"todo");
+    EXPECT_FALSE(LoadXmlDocument(doc, pipe));
+    EXPECT_TRUE(doc.root().isNull());
+
+    EXPECT_FALSE(SaveXmlDocument(storeWith("x"), pipe, 3));
+    EXPECT_EQ(m_prompter.texts(), QStringList("Error: Could not save file: " + pipe));
+    EXPECT_TRUE(QFileInfo(pipe).exists() && !QFileInfo(pipe).isFile());
+    EXPECT_FALSE(QFile::exists(pipe + "_bak"));
+
+    // A link under a store's name is refused when the caller asks so, and
+    // what it leads to keeps its bytes.
+    const QString outside = path("outside.txt");
+    writeAll(outside, "keep");
+    const QString linked = path("_folder.cfg");
+    ASSERT_TRUE(QFile::link(outside, linked));
+    m_prompter.clear();
+    EXPECT_FALSE(SaveXmlDocument(storeWith("x"), linked, 3, LinkRule::Refuse));
+    EXPECT_EQ(m_prompter.texts(), QStringList("Error: Could not save file: " + linked));
+    EXPECT_EQ(readAll(outside), QByteArray("keep"));
+    EXPECT_TRUE(QFileInfo(linked).isSymLink());
+}

@@ -1,4 +1,5 @@
 #include "NoteTreeTestSupport.h"
+#include "core/FileOps.h"
 #include "documents/crypto/EncryptedNote.h"
 #include "documents/rvf/Rvf.h"
 #include "support/FakeClock.h"
@@ -302,6 +303,34 @@ TEST_F(FillNoteTreeTest, refillOfTheSameLocationKeepsUnsavedColours)
     Touch(other.path(), QStringLiteral("Projects/Plan.rvf"));
     FillNoteTree(m_model, other.path(), TestFillOptions(true));
     EXPECT_EQ(Outline(m_model), QStringList({ "Notes/+", "  Projects/", "    Plan.rvf" }));
+}
+
+// A save killed half-way leaves a hidden full copy of the note beside it;
+// the fill at start-up removes such copies once no save can still own them,
+// inside the notes location only.
+TEST_F(FillNoteTreeTest, temporaryFilesOfSavesCutShortGoAtTheFill)
+{
+    QTemporaryDir outside;
+    Touch(outside.path(), QStringLiteral("Far.rvf"));
+    Touch(outside.path(), QStringLiteral(".Far.rvf.k3x9q1~"), "far copy");
+    ASSERT_TRUE(QFile::link(outside.path(), at(QStringLiteral("Linked"))));
+    for (const char *name :
+        { "Plan.rvf", ".Plan.rvf.k3x9q1~", "Sub/Sheet.tbl", "Sub/.Sheet.tbl.0~", "Busy.rvf", ".Busy.rvf.z~" })
+        Touch(root(), QString::fromLatin1(name));
+    const QDateTime old = m_clock.now().addSecs(-2 * 3600);
+    for (const QString &copy : { at(QStringLiteral(".Plan.rvf.k3x9q1~")),
+             at(QStringLiteral("Sub/.Sheet.tbl.0~")), outside.filePath(QStringLiteral(".Far.rvf.k3x9q1~")) })
+        ASSERT_TRUE(SetFileTimes(copy, old));
+    ASSERT_TRUE(SetFileTimes(at(QStringLiteral(".Busy.rvf.z~")), m_clock.now().addSecs(-60)));
+
+    fill();
+    EXPECT_FALSE(exists(QStringLiteral(".Plan.rvf.k3x9q1~")));
+    EXPECT_FALSE(exists(QStringLiteral("Sub/.Sheet.tbl.0~")));
+    EXPECT_TRUE(exists(QStringLiteral(".Busy.rvf.z~"))) << "a save in progress keeps its file";
+    EXPECT_TRUE(QFileInfo::exists(outside.filePath(QStringLiteral(".Far.rvf.k3x9q1~"))));
+    EXPECT_EQ(Outline(m_model),
+        QStringList({ "Notes/+", "  Linked/", "    Far.rvf", "  Sub/", "    Sheet.tbl", "  Busy.rvf",
+            "  Plan.rvf" }));
 }
 
 } // namespace

@@ -6,8 +6,10 @@
 #include "support/ScriptedPrompter.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace ov;
 using namespace ov::test;
@@ -215,6 +217,125 @@ TEST_F(FolderIndexTest, failedWriteIsReportedAndTheTreeKeepsItsColours)
     EXPECT_EQ(
         m_prompter.texts(), QStringList { QStringLiteral("Error: Could not save file: ") + indexPath() });
     EXPECT_EQ(m_model.entry(entry(QStringLiteral("Plan")))->color, QStringLiteral("FF0000"));
+}
+
+// Two programs on one notes location: each save merges with the file on
+// disk, so neither loses the other's colours; an entry both changed goes to
+// the one that saved later.
+TEST_F(FolderIndexTest, twoProgramsOnOneLocationKeepEachOthersChanges)
+{
+    for (const char *name : { "Plan.rvf", "Other.rvf", "Gone.rvf", "Box/" })
+        Touch(root(), QString::fromLatin1(name));
+    NoteTreeModel &first = m_model;
+    NoteTreeModel second;
+    fill();
+    m_model.setColor(entry(QStringLiteral("Gone")), QStringLiteral("123456"));
+    ASSERT_TRUE(save());
+    FillNoteTree(second, root(), TestFillOptions());
+    const auto at = [](const NoteTreeModel &model, const char *name) {
+        return EntryAt(model, QString::fromLatin1(name));
+    };
+    const auto colours = [&] {
+        NoteTreeModel fresh;
+        FillNoteTree(fresh, root(), TestFillOptions());
+        return Outline(fresh);
+    };
+
+    first.setColor(at(first, "Plan"), QStringLiteral("FF0000"));
+    ASSERT_TRUE(SaveFolderIndex(first, TestFillOptions().index));
+    second.setColor(at(second, "Other"), QStringLiteral("0000FF"));
+    second.setColor(at(second, "Box"), QStringLiteral("00FF00"));
+    ASSERT_TRUE(SaveFolderIndex(second, TestFillOptions().index));
+    EXPECT_EQ(colours(),
+        QStringList({ "Notes/+", "  Box/ [00FF00]", "  Gone.rvf [123456]", "  Other.rvf [0000FF]",
+            "  Plan.rvf [FF0000]" }));
+
+    // The first takes its colour off one note and saves again: the second
+    // program's colours stay, the note it took off goes.
+    first.setColor(at(first, "Gone"), QString());
+    ASSERT_TRUE(SaveFolderIndex(first, TestFillOptions().index));
+    EXPECT_EQ(colours(),
+        QStringList(
+            { "Notes/+", "  Box/ [00FF00]", "  Gone.rvf", "  Other.rvf [0000FF]", "  Plan.rvf [FF0000]" }));
+
+    // Both colour the same note: the later save wins, and a save that did
+    // not touch it keeps the other's colour.
+    second.setColor(at(second, "Plan"), QStringLiteral("00FFFF"));
+    ASSERT_TRUE(SaveFolderIndex(second, TestFillOptions().index));
+    ASSERT_TRUE(SaveFolderIndex(first, TestFillOptions().index));
+    EXPECT_TRUE(colours().contains(QStringLiteral("  Plan.rvf [00FFFF]")));
+    first.setColor(at(first, "Plan"), QStringLiteral("FFFF00"));
+    ASSERT_TRUE(SaveFolderIndex(first, TestFillOptions().index));
+    EXPECT_TRUE(colours().contains(QStringLiteral("  Plan.rvf [FFFF00]")));
+
+    // A note the other program made and coloured after this tree was filled
+    // keeps its colour; one that no longer exists loses it.
+    Touch(root(), QStringLiteral("New.rvf"));
+    FillNoteTree(second, root(), TestFillOptions());
+    second.setColor(at(second, "New"), QStringLiteral("ABCDEF"));
+    ASSERT_TRUE(SaveFolderIndex(second, TestFillOptions().index));
+    ASSERT_TRUE(QFile::remove(root() + QStringLiteral("/Other.rvf")));
+    ASSERT_TRUE(SaveFolderIndex(first, TestFillOptions().index));
+    const QByteArray written = readAll(indexPath());
+    EXPECT_TRUE(written.contains(key(QStringLiteral("New"))));
+    EXPECT_FALSE(written.contains(key(QStringLiteral("Other"))));
+
+    // A refill of the same location takes the other program's colours from
+    // the file and keeps only what this tree changed since its last save.
+    first.setColor(at(first, "Box"), QStringLiteral("111111"));
+    fill();
+    EXPECT_EQ(Outline(m_model),
+        QStringList(
+            { "Notes/+", "  Box/ [111111]", "  Gone.rvf", "  New.rvf [ABCDEF]", "  Plan.rvf [FFFF00]" }));
+    EXPECT_TRUE(m_prompter.texts().isEmpty());
+}
+
+// An index whose content did not change is not written again: no new file,
+// no new generation, nothing to fail on a full disk.
+TEST_F(FolderIndexTest, unchangedIndexIsNotWrittenAgain)
+{
+    Touch(root(), QStringLiteral("Plan.rvf"));
+    fill();
+    m_model.setColor(entry(QStringLiteral("Plan")), QStringLiteral("FF0000"));
+    ASSERT_TRUE(save());
+    const QFileInfo first(indexPath());
+    const QByteArray backup = readAll(indexPath() + QStringLiteral("_bak"));
+
+    const auto inode = [](const QString &path) {
+        struct stat st
+        {
+        };
+        return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_ino : ino_t(0);
+    };
+    const ino_t before = inode(indexPath());
+    ASSERT_TRUE(save());
+    NoteTreeModel restarted;
+    FillNoteTree(restarted, root(), TestFillOptions());
+    ASSERT_TRUE(SaveFolderIndex(restarted, TestFillOptions().index));
+    EXPECT_EQ(inode(indexPath()), before) << "written again";
+    EXPECT_EQ(readAll(indexPath() + QStringLiteral("_bak")), backup);
+
+    m_model.setColor(entry(QStringLiteral("Plan")), QStringLiteral("00FF00"));
+    ASSERT_TRUE(save());
+    EXPECT_NE(inode(indexPath()), before);
+    EXPECT_TRUE(readAll(indexPath()).contains("00FF00"));
+}
+
+// The index is never written through a link under its name.
+TEST_F(FolderIndexTest, indexNameThatIsALinkIsNotWrittenThrough)
+{
+    QTemporaryDir outside;
+    const QString victim = outside.filePath(QStringLiteral("victim.txt"));
+    writeAll(victim, "precious");
+    ASSERT_TRUE(QFile::link(victim, indexPath()));
+    Touch(root(), QStringLiteral("Plan.rvf"));
+    fill();
+    m_model.setColor(entry(QStringLiteral("Plan")), QStringLiteral("FF0000"));
+    EXPECT_FALSE(save());
+    EXPECT_EQ(
+        m_prompter.texts(), QStringList { QStringLiteral("Error: Could not save file: ") + indexPath() });
+    EXPECT_EQ(readAll(victim), QByteArray("precious"));
+    EXPECT_TRUE(QFileInfo(indexPath()).isSymLink());
 }
 
 // A location on the program's drive is keyed with "$" for the drive letter,

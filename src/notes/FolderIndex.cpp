@@ -157,7 +157,7 @@ QList<FolderIndexEntry> FolderIndexEntries(const XmlDocument &document, const Fo
     const QList<XmlNode> records = document.container(u"body").records();
     for (const XmlNode &record : records) {
         FolderIndexEntry entry;
-        entry.kind = FolderIndexEntryType(record.readText(u"type"));
+        entry.kind = EntryTypeOfIndexWord(record.readText(u"type"));
         if (entry.kind == 0)
             continue;
         entry.key = DecodeDriveRelativePath(record.readText(u"name"), options.programFilePath);
@@ -212,7 +212,7 @@ bool EntryExistsOnDisk(const FolderIndexEntry &entry, const QString &notesFolder
 void AppendEntry(XmlNode &body, const FolderIndexEntry &entry, const FolderIndexOptions &options)
 {
     XmlNode record = body.appendChild(u"node");
-    record.writeText(u"type", FolderIndexTypeText(entry.kind));
+    record.writeText(u"type", FolderIndexWord(entry.kind));
     record.writeText(u"name", EncodeDriveRelativePath(entry.key, options.programFilePath));
     if (!entry.color.isEmpty())
         record.writeText(u"color", entry.color);

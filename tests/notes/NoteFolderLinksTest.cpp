@@ -4,6 +4,7 @@
 // pointed there, and a failed folder command leaves the folder under its name.
 
 #include "NoteTreeTestSupport.h"
+#include "core/PathIdentity.h"
 #include "notes/NoteFileOps.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"

@@ -51,6 +51,22 @@ void DrawEncrypted(QPainter &p)
     p.drawRect(QRectF(7.5, 9.5, 7, 5.5));
 }
 
+// A padlock alone: a locked tab keeps its note.
+void DrawPadlock(QPainter &p)
+{
+    p.setPen(QPen(QColor(0x60, 0x60, 0x60), 1.6));
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(4.5, 1.5, 7, 9), 0, 180 * 16);
+    p.drawLine(QPointF(4.5, 6), QPointF(4.5, 7.5));
+    p.drawLine(QPointF(11.5, 6), QPointF(11.5, 7.5));
+    p.setPen(QPen(QColor(0x70, 0x50, 0x00), 0.9));
+    p.setBrush(QColor(0xE8, 0xB0, 0x20));
+    p.drawRoundedRect(QRectF(2.5, 7.5, 11, 7.5), 1.2, 1.2);
+    p.setBrush(QColor(0x70, 0x50, 0x00));
+    p.drawEllipse(QPointF(8, 10.6), 1.1, 1.1);
+    p.drawLine(QPointF(8, 11), QPointF(8, 13));
+}
+
 void DrawSpreadsheet(QPainter &p)
 {
     DrawPage(p, Qt::white);
@@ -140,9 +156,10 @@ QIcon TabIconImage(TabIcon icon)
         return NoteKindIcon(etSpreadsheet);
     case TabIcon::Diagram:
         return NoteKindIcon(etDiagram);
-    case TabIcon::Lock:
-        return QIcon::fromTheme(
-            QStringLiteral("object-locked"), style->standardIcon(QStyle::SP_MessageBoxWarning));
+    case TabIcon::Lock: {
+        static const QIcon padlock = DrawnIcon(DrawPadlock);
+        return padlock;
+    }
     case TabIcon::Clip:
         return QIcon::fromTheme(
             QStringLiteral("edit-paste"), style->standardIcon(QStyle::SP_DialogSaveButton));

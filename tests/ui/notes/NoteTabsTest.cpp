@@ -13,7 +13,9 @@
 #include "ui/notes/TMyNote.h"
 #include "utilities/translation/Translation.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QStyle>
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
@@ -564,4 +566,21 @@ TEST_F(NoteTabsTest, aTabIsNotClosedUnderTheNoteItIsOpeningInto)
     EXPECT_EQ(row(), (QStringList { QStringLiteral("a.rvf"), QStringLiteral("shared.rvf") }));
     EXPECT_TRUE(m_tabs->activeNote()->readOnly());
     EXPECT_FALSE(m_tabs->activeNote()->hasPassword());
+}
+
+// A locked tab shows a padlock, not the style's warning sign.
+TEST(TabIconImageTest, lockedTabShowsAPadlock)
+{
+    const QImage lock = TabIconImage(TabIcon::Lock).pixmap(16).toImage();
+    ASSERT_FALSE(lock.isNull());
+    const QImage warning = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16).toImage();
+    EXPECT_NE(lock, warning);
+    int gold = 0;
+    for (int y = 0; y < lock.height(); ++y)
+        for (int x = 0; x < lock.width(); ++x) {
+            const QColor c = lock.pixelColor(x, y);
+            if (c.alpha() > 200 && c.red() > 200 && c.green() > 140 && c.green() < 200 && c.blue() < 80)
+                ++gold;
+        }
+    EXPECT_GT(gold, 20) << "the padlock's body";
 }

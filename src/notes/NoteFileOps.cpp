@@ -150,8 +150,17 @@ FolderProblem CheckFolderContents(const QString &folder, QString &entry)
     }
     FolderProblem problem = FolderProblem::None;
     QStringList subfolders;
-    errno = 0;
-    while (const dirent *item = ::readdir(dir)) {
+    for (;;) {
+        // readdir() tells its end from an error only by errno.
+        errno = 0;
+        const dirent *item = ::readdir(dir);
+        if (!item) {
+            if (errno != 0) {
+                entry = folder;
+                problem = FolderProblem::UnreadableEntry;
+            }
+            break;
+        }
         const QByteArray name(item->d_name);
         if (name == "." || name == "..")
             continue;
@@ -175,10 +184,6 @@ FolderProblem CheckFolderContents(const QString &folder, QString &entry)
         }
         entry = path;
         break;
-    }
-    if (problem == FolderProblem::None && errno != 0) {
-        entry = folder;
-        problem = FolderProblem::UnreadableEntry;
     }
     ::closedir(dir);
     for (const QString &sub : std::as_const(subfolders)) {

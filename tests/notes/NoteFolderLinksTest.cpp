@@ -220,6 +220,16 @@ TEST_F(NoteFolderLinksTest, aFolderDeleteStoppedByAnUnreadableFolderChangesNothi
         if (!QDir(trash).isEmpty()
             || QDir(notes).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() != 1)
             return 8;
+
+        // A lock file nobody holds that cannot even be opened is no open
+        // note and no unreadable folder: the delete goes through.
+        QFile stale(notes + QStringLiteral("/Work/Plan.rvf.tmp"));
+        if (!stale.open(QIODevice::WriteOnly)
+            || ::chmod(QFile::encodeName(stale.fileName()).constData(), 0) != 0)
+            return 9;
+        stale.close();
+        if (MoveFolderToTrash(notes + QStringLiteral("/Work"), trash, &report) != FolderTrashResult::Done)
+            return 10;
         return 0;
     });
     EXPECT_EQ(failed, 0);

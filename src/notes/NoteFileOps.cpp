@@ -562,7 +562,10 @@ QList<BackupGeneration> ExistingBackupGenerations(const QString &notePath)
         BackupGeneration generation;
         generation.number = number;
         generation.path = BackupGenerationPath(notePath, number);
-        if (FileTimeOf(generation.path, generation.lastWrite))
+        // A link or a pipe under a generation's name is no generation: a
+        // restore would copy whatever it leads to over the note.
+        if (CheckRegularFile(generation.path, LinkRule::Refuse) == FileOpenError::None
+            && FileTimeOf(generation.path, generation.lastWrite))
             generations.append(generation);
     }
     return generations;

@@ -297,4 +297,17 @@ TEST_F(NoteFolderLinksTest, notesOfALinkedFolderAreNeverDeletedRenamedOrMoved)
     expectOutsideUntouched();
 }
 
+// A link or a pipe under a generation's name is no generation to restore
+// from: restoring would copy what the link leads to over the note.
+TEST_F(NoteFolderLinksTest, generationNamesHoldingLinksOrPipesAreNotOfferedForRestore)
+{
+    Touch(m_dir.path(), QStringLiteral("notes/Plan.rvf_bak3"), "real generation");
+    link(at(QStringLiteral("outside/Shared.rvf")), QStringLiteral("notes/Mine.rvf_bak"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(at(QStringLiteral("notes/Mine.rvf_bak2"))).constData(), 0600), 0);
+    Touch(m_dir.path(), QStringLiteral("notes/Mine.rvf_bak3"), "old");
+    const QList<BackupGeneration> found = ExistingBackupGenerations(at(QStringLiteral("notes/Mine.rvf")));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first().number, 3);
+}
+
 } // namespace

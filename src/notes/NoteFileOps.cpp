@@ -143,8 +143,17 @@ FolderProblem CheckFolderContents(const QString &folder, QString &entry)
     }
     FolderProblem problem = FolderProblem::None;
     QStringList subfolders;
-    errno = 0;
-    while (const dirent *item = ::readdir(dir)) {
+    for (;;) {
+        // readdir() tells its end from an error only by errno.
+        errno = 0;
+        const dirent *item = ::readdir(dir);
+        if (!item) {
+            if (errno != 0) {
+                entry = folder;
+                problem = FolderProblem::UnreadableEntry;
+            }
+            break;
+        }
         const QByteArray name(item->d_name);
         if (name == "." || name == "..")
             continue;
@@ -168,10 +177,6 @@ FolderProblem CheckFolderContents(const QString &folder, QString &entry)
         }
         entry = path;
         break;
-    }
-    if (problem == FolderProblem::None && errno != 0) {
-        entry = folder;
-        problem = FolderProblem::UnreadableEntry;
     }
     ::closedir(dir);
     for (const QString &sub : std::as_const(subfolders)) {
@@ -550,7 +555,10 @@ QList<BackupGeneration> ExistingBackupGenerations(const QString &notePath)
         BackupGeneration generation;
         generation.number = number;
         generation.path = BackupGenerationPath(notePath, number);
-        if (FileTimeOf(generation.path, generation.lastWrite))
+        // A link or a pipe under a generation's name is no generation: a
+        // restore would copy whatever it leads to over the note.
+        if (CheckRegularFile(generation.path, LinkRule::Refuse) == FileOpenError::None
+            && FileTimeOf(generation.path, generation.lastWrite))
             generations.append(generation);
     }
     return generations;

@@ -190,7 +190,8 @@ struct BackupGeneration
     QString path;
     QDateTime lastWrite;
 };
-// The generations of the note's file that exist, oldest name last.
+// The generations of the note's file that exist as regular files (not links,
+// not pipes), oldest name last.
 QList<BackupGeneration> ExistingBackupGenerations(const QString &notePath);
 // "BAK  (14-Mar-2026)", "BAK2  (...)", "BAK3  (...)": the day, the English
 // month abbreviation and the year of the generation's last write.

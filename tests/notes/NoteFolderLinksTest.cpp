@@ -221,6 +221,16 @@ TEST_F(NoteFolderLinksTest, aFolderDeleteStoppedByAnUnreadableFolderChangesNothi
         if (!QDir(trash).isEmpty()
             || QDir(notes).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).size() != 1)
             return 8;
+
+        // A lock file nobody holds that cannot even be opened is no open
+        // note and no unreadable folder: the delete goes through.
+        QFile stale(notes + QStringLiteral("/Work/Plan.rvf.tmp"));
+        if (!stale.open(QIODevice::WriteOnly)
+            || ::chmod(QFile::encodeName(stale.fileName()).constData(), 0) != 0)
+            return 9;
+        stale.close();
+        if (MoveFolderToTrash(notes + QStringLiteral("/Work"), trash, &report) != FolderTrashResult::Done)
+            return 10;
         return 0;
     });
     EXPECT_EQ(failed, 0);
@@ -286,6 +296,19 @@ TEST_F(NoteFolderLinksTest, notesOfALinkedFolderAreNeverDeletedRenamedOrMoved)
     EXPECT_TRUE(
         noteFiles().moveFolder(at(QStringLiteral("notes/Linked")), at(QStringLiteral("notes/Elsewhere"))));
     expectOutsideUntouched();
+}
+
+// A link or a pipe under a generation's name is no generation to restore
+// from: restoring would copy what the link leads to over the note.
+TEST_F(NoteFolderLinksTest, generationNamesHoldingLinksOrPipesAreNotOfferedForRestore)
+{
+    Touch(m_dir.path(), QStringLiteral("notes/Plan.rvf_bak3"), "real generation");
+    link(at(QStringLiteral("outside/Shared.rvf")), QStringLiteral("notes/Mine.rvf_bak"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(at(QStringLiteral("notes/Mine.rvf_bak2"))).constData(), 0600), 0);
+    Touch(m_dir.path(), QStringLiteral("notes/Mine.rvf_bak3"), "old");
+    const QList<BackupGeneration> found = ExistingBackupGenerations(at(QStringLiteral("notes/Mine.rvf")));
+    ASSERT_EQ(found.size(), 1);
+    EXPECT_EQ(found.first().number, 3);
 }
 
 } // namespace

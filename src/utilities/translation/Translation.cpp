@@ -236,7 +236,7 @@ bool LoadLanguage(const QString &fileName, const QString &languageFolder)
             FatalExit(1);
             return false;
         }
-        ShowMessage(MessageKind::SystemInformation, QStringLiteral("language-file not found: ") + asked);
+        ShowMessage(MessageKind::SystemInformation, QStringLiteral("language-file not found: ") + ElideForMessage(asked));
     }
 
     QList<TransTextStruct> entries;

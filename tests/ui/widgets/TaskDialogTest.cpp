@@ -199,7 +199,7 @@ TEST_F(TaskDialogTest, escClosesOnlyWithTheStandardCancelCaption)
 TEST_F(TaskDialogTest, showTextClosesWithEscAndHasItsVariants)
 {
     ov::taskDialogCaptions().ok = QStringLiteral("Fine");
-    ov::test::whenModal<TMyTaskDialog>([this](TMyTaskDialog &dlg) {
+    ov::test::whenModal<TMyTaskDialog>([](TMyTaskDialog &dlg) {
         EXPECT_EQ(control<QPushButton>(dlg, "pbTask1")->text(), QStringLiteral("Fine"));
         EXPECT_EQ(dlg.findChild<QPushButton *>(QStringLiteral("pbTask2")), nullptr);
         EXPECT_EQ(dlg.size(), QSize(px(dlg, 640), px(dlg, 480)));

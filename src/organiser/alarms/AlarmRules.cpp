@@ -61,11 +61,13 @@ AlarmMinutesInput AlarmMomentFromMinutes(const QString &text, const AlarmMoment 
     if (std::llabs(*minutes) > kMaxMinutes)
         return input;
     const qint64 total = secondsOf(reference.time) + *minutes * 60;
-    const qint64 days = total >= 0 ? total / kSecondsPerDay : -((-total + kSecondsPerDay - 1) / kSecondsPerDay);
+    const qint64 days
+        = total >= 0 ? total / kSecondsPerDay : -((-total + kSecondsPerDay - 1) / kSecondsPerDay);
     const QDate date = reference.date.addDays(days);
     if (!date.isValid() || date.year() < 1 || date.year() > 9999)
         return input;
-    input.moment = AlarmMoment { date, QTime::fromMSecsSinceStartOfDay(int((total - days * kSecondsPerDay) * 1000)) };
+    input.moment
+        = AlarmMoment { date, QTime::fromMSecsSinceStartOfDay(int((total - days * kSecondsPerDay) * 1000)) };
     return input;
 }
 
@@ -103,8 +105,8 @@ AlarmFlags ApplyAlarmFlagTick(AlarmFlags flags, int index, bool ticked)
     return flags;
 }
 
-QString AlarmListDateCaption(const TAlarmItem &alarm, const QStringList &weekdayNames, const QString &monthlyText,
-                             const QString &yearlyText, const QLocale &locale)
+QString AlarmListDateCaption(const TAlarmItem &alarm, const QStringList &weekdayNames,
+    const QString &monthlyText, const QString &yearlyText, const QLocale &locale)
 {
     const QDate date = OrgToDate(alarm.RemindTime);
     if (!alarm.IsRepeating())

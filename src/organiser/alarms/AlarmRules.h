@@ -60,8 +60,8 @@ AlarmFlags ApplyAlarmFlagTick(AlarmFlags flags, int index, bool ticked);
 // weekdays (`weekdayNames`: Monday to Sunday), then "<monthly> - <date>" and
 // "<yearly> - <date>" with the date of RemindTime in the locale's short
 // format, joined by ","; for a one-time alarm its date as "yyyy-mm-dd".
-QString AlarmListDateCaption(const TAlarmItem &alarm, const QStringList &weekdayNames, const QString &monthlyText,
-                             const QString &yearlyText, const QLocale &locale = QLocale());
+QString AlarmListDateCaption(const TAlarmItem &alarm, const QStringList &weekdayNames,
+    const QString &monthlyText, const QString &yearlyText, const QLocale &locale = QLocale());
 // The second column: the time of day of RemindTime in the locale's format.
 QString AlarmListTimeCaption(const TAlarmItem &alarm, const QLocale &locale = QLocale());
 

@@ -7,7 +7,7 @@ bool ContactMatchesSearch(const TAdrItem &c, const QString &search)
     if (search.trimmed().isEmpty())
         return true;
     QStringList parts { c.Name, c.FirstName, c.Company, c.NickName, c.Street, c.Address, c.Country, c.Phone,
-                        c.Phone2, c.EMail, c.Homepage, c.Info, c.Memo };
+        c.Phone2, c.EMail, c.Homepage, c.Info, c.Memo };
     for (const TAdrBirthday &slot : c.Birthdays)
         parts.append(slot.Name);
     return parts.join(QStringLiteral("\r\n")).toLower().contains(search.toLower());
@@ -17,7 +17,34 @@ QString BirthdayColumnText(const TAdrBirthday &slot, const QLocale &locale)
 {
     if (slot.Name.isEmpty())
         return {};
-    return slot.Name + QStringLiteral(" (") + locale.toString(OrgToDate(slot.Date), QLocale::ShortFormat) + u')';
+    return slot.Name + QStringLiteral(" (") + locale.toString(OrgToDate(slot.Date), QLocale::ShortFormat)
+        + u')';
+}
+
+QUrl ContactMailUrl(const QString &eMail)
+{
+    const QString address = eMail.trimmed();
+    if (address.isEmpty() || !address.contains(u'@'))
+        return {};
+    for (const QChar c : address)
+        if (c.isSpace() || c.category() == QChar::Other_Control)
+            return {};
+    QUrl url;
+    url.setScheme(QStringLiteral("mailto"));
+    url.setPath(address);
+    return url.isValid() ? url : QUrl();
+}
+
+QUrl ContactWebUrl(const QString &homepage)
+{
+    const QString text = homepage.trimmed();
+    if (text.isEmpty())
+        return {};
+    const QUrl url = QUrl::fromUserInput(text);
+    const QString scheme = url.scheme().toLower();
+    if (!url.isValid() || url.host().isEmpty() || (scheme != u"http" && scheme != u"https"))
+        return {};
+    return url;
 }
 
 ContactInputProblem CheckContactInput(const ContactInput &input)

@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QUrl>
 #include <array>
 
 namespace ov {
@@ -18,6 +19,14 @@ bool ContactMatchesSearch(const TAdrItem &contact, const QString &search);
 // A birthday column: slot name + " (" + date in the locale's short format
 // + ")"; empty when the slot has no name.
 QString BirthdayColumnText(const TAdrBirthday &slot, const QLocale &locale = QLocale());
+
+// The addresses the contact dialog hands to the desktop. Only a mail
+// address (a "mailto:" URL whose whole text is the address, so no header or
+// attachment can ride along) and a web address (http or https; a bare host
+// such as "www.example.org" gets http) are handed over; anything else gives
+// an invalid URL and nothing is opened.
+QUrl ContactMailUrl(const QString &eMail);
+QUrl ContactWebUrl(const QString &homepage);
 
 // What the contact dialog holds when OK is pressed.
 struct ContactInput

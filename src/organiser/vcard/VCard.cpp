@@ -426,7 +426,8 @@ void appendFolded(QByteArray &out, const QString &line)
 QString dateText(OrgDateTime value, VCardVersion version)
 {
     const QDate date = OrgToDate(value);
-    return date.toString(version == VCardVersion::V40 ? QStringLiteral("yyyyMMdd") : QStringLiteral("yyyy-MM-dd"));
+    return date.toString(
+        version == VCardVersion::V40 ? QStringLiteral("yyyyMMdd") : QStringLiteral("yyyy-MM-dd"));
 }
 
 QString normalisedKey(const QString &text)
@@ -499,7 +500,8 @@ QByteArray WriteVCards(const std::vector<const TAdrItem *> &contacts, VCardVersi
             if (!phone->isEmpty())
                 line(QStringLiteral("TEL;TYPE=voice:") + escapeText(*phone));
         if (!c->EMail.isEmpty())
-            line((v4 ? QStringLiteral("EMAIL:") : QStringLiteral("EMAIL;TYPE=internet:")) + escapeText(c->EMail));
+            line((v4 ? QStringLiteral("EMAIL:") : QStringLiteral("EMAIL;TYPE=internet:"))
+                + escapeText(c->EMail));
         if (!c->Homepage.isEmpty())
             line(QStringLiteral("URL:") + escapeText(c->Homepage));
         if (!c->Memo.isEmpty())
@@ -533,8 +535,10 @@ QByteArray WriteVCards(const std::vector<const TAdrItem *> &contacts, VCardVersi
 
 bool IsSameContact(const TAdrItem &a, const TAdrItem &b)
 {
-    return normalisedKey(a.Name) == normalisedKey(b.Name) && normalisedKey(a.FirstName) == normalisedKey(b.FirstName)
-        && normalisedKey(a.Company) == normalisedKey(b.Company) && normalisedKey(a.EMail) == normalisedKey(b.EMail);
+    return normalisedKey(a.Name) == normalisedKey(b.Name)
+        && normalisedKey(a.FirstName) == normalisedKey(b.FirstName)
+        && normalisedKey(a.Company) == normalisedKey(b.Company)
+        && normalisedKey(a.EMail) == normalisedKey(b.EMail);
 }
 
 VCardMergeResult MergeContacts(TAdrList &list, const std::vector<TAdrItem> &contacts)

@@ -201,8 +201,8 @@ const MenuCommand kCommands[] = {
     { .name = "mnuIconStartMenu", .text = TextNo(2034), .flags = F::Checkable },
 
     // --- Tools ----------------------------------------------------------------
-    { .name = "ActionAlarmNew", .menuItem = "mnuWeckerNeu", .toolButton = "pbAlarmNew", .text = TextNo(2383), .shortcut = "Ctrl+Shift+A", .flags = F::Dialog },
-    { .name = "ActionAlarmOpenList", .toolButton = "pbAlarm", .text = TextNo(2036), .flags = F::Dialog },
+    { .name = "ActionAlarmNew", .menuItem = "mnuWeckerNeu", .toolButton = "pbAlarmNew", .text = TextNo(2383), .shortcut = "Ctrl+Shift+A", .flags = F::Dialog | F::Implemented },
+    { .name = "ActionAlarmOpenList", .toolButton = "pbAlarm", .text = TextNo(2036), .flags = F::Dialog | F::Implemented },
     { .name = "mnuShowToday", .text = TextNo(2357) },
     { .name = "mnuShowReminder", .text = TextNo(2399) },
     { .name = "ActionBackup", .menuItem = "mnuBackup", .toolButton = "pbBackup", .text = TextNo(2198), .flags = F::Dialog },

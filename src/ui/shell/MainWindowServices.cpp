@@ -4,9 +4,12 @@
 #include "core/Settings.h"
 #include "notes/NoteLocations.h"
 #include "notes/TabFile.h"
+#include "ui/contacts/ContactsModule.h"
 #include "ui/notes/NoteTabs.h"
 #include "ui/notes/NotesModule.h"
 #include "utilities/spelling/SpellChecker.h"
+
+#include <QDir>
 
 namespace ov {
 
@@ -27,15 +30,24 @@ MainWindowServices::~MainWindowServices() = default;
 void MainWindowServices::fillTodoViews()
 { }
 void MainWindowServices::fillContactList()
-{ }
+{
+    if (m_contacts)
+        m_contacts->FillContactList();
+}
 void MainWindowServices::selectTodayInCalendar()
 { }
 void MainWindowServices::endTodoGridEdit()
 { }
 void MainWindowServices::loadGridColumns()
-{ }
+{
+    if (m_contacts)
+        m_contacts->loadGridColumns(QDir(Settings().configFolder).filePath(QStringLiteral("velinpad2.ini")));
+}
 void MainWindowServices::saveGridColumns()
-{ }
+{
+    if (m_contacts)
+        m_contacts->saveGridColumns(QDir(Settings().configFolder).filePath(QStringLiteral("velinpad2.ini")));
+}
 void MainWindowServices::applyCalendarSizing(bool)
 { }
 void MainWindowServices::setCalendarFirstDayOfWeek(Qt::DayOfWeek)

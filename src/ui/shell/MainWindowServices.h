@@ -7,6 +7,7 @@
 
 namespace ov {
 
+class ContactsModule;
 class NoteTabs;
 class NotesModule;
 
@@ -54,6 +55,8 @@ public:
     // The Notes module, once its pages are built; the notes calls below go
     // to it.
     void attachNotes(NotesModule *notes) { m_notes = notes; }
+    // The Contacts module: its list and grid layout.
+    void attachContacts(ContactsModule *contacts) { m_contacts = contacts; }
     // The first tab with an empty note.
     virtual void createFirstTab();
     // Clears the tree, closes the active tab's note and fills the tree from
@@ -118,6 +121,7 @@ public:
 private:
     NoteTabs *tabs() const;
     NotesModule *m_notes = nullptr;
+    ContactsModule *m_contacts = nullptr;
 };
 
 } // namespace ov

@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "platform/GlobalHotKey.h"
 #include "platform/WorkingSet.h"
+#include "ui/alarms/AlarmCommands.h"
 #include "ui/calendar/CalendarModule.h"
 #include "ui/commands/MainMenus.h"
 #include "ui/contacts/ContactsModule.h"
@@ -167,10 +168,11 @@ void TfrmMain::buildFrame()
     m_notes = new NotesModule(*m_host, this);
     m_todo = new TodoModule(this);
     m_calendar = new CalendarModule(this);
-    m_contacts = new ContactsModule(this);
+    m_contacts = new ContactsModule(*m_host, *m_stores, this);
     for (MainModule *m : modules())
         m->buildPages(leftPage(m->module()), rightPage(m->module()));
     m_services->attachNotes(m_notes);
+    m_services->attachContacts(m_contacts);
 
     QStyle *st = style();
     m_navBar->addItem(st->standardIcon(QStyle::SP_FileDialogContentsView), QString());
@@ -207,6 +209,10 @@ void TfrmMain::wireCommands()
             RestoreMainWindow();
     });
     m_tray->setContextMenu(m.trayMenu());
+    m_alarms = new AlarmCommands(*m_stores, this);
+    connect(m_alarms, &AlarmCommands::alarmListOpened, this, [this] { SetGuard(true); });
+    connect(m_alarms, &AlarmCommands::alarmListClosed, this, [this] { SetGuard(false); });
+    m_alarms->wireCommands(m);
     wireRoutedCommands();
     for (MainModule *module : modules()) {
         connect(module, &MainModule::commandsChanged, this, &TfrmMain::updateRoutedCommands);

@@ -26,6 +26,7 @@ class GlobalHotKey;
 
 namespace ov {
 
+class AlarmCommands;
 class CalendarModule;
 class ContactsModule;
 class MainMenus;
@@ -132,6 +133,7 @@ public:
     // The dock at the top that holds the toolbars; shown only in Notes.
     QWidget *toolbarDock() const { return m_toolbarDock; }
     NotesModule *notesModule() const { return m_notes; }
+    AlarmCommands *alarmCommands() const { return m_alarms; }
     MainMenus *menus() const { return m_menus.get(); }
     platform::GlobalHotKey *hotKey() const { return m_hotKey; }
     QSplitter *splitter() const { return m_splitter; }
@@ -196,6 +198,7 @@ private:
     TodoModule *m_todo = nullptr;
     CalendarModule *m_calendar = nullptr;
     ContactsModule *m_contacts = nullptr;
+    AlarmCommands *m_alarms = nullptr;
     std::unique_ptr<MainMenus> m_menus;
     platform::GlobalHotKey *m_hotKey = nullptr;
 

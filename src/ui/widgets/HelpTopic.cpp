@@ -23,6 +23,7 @@ constexpr TopicEntry kTopics[] = {
     { kHelpTopicTodo, "todo.html" },
     { kHelpTopicCalendar, "calendar.html" },
     { kHelpTopicContacts, "contacts.html" },
+    { kHelpTopicAlarms, "alarms.html" },
     { kHelpTopicNoteLocations, "locations.html" },
 };
 

@@ -15,6 +15,7 @@ inline constexpr int kHelpTopicNotes = 10;
 inline constexpr int kHelpTopicTodo = 20;
 inline constexpr int kHelpTopicCalendar = 30;
 inline constexpr int kHelpTopicContacts = 40;
+inline constexpr int kHelpTopicAlarms = 50;
 inline constexpr int kHelpTopicNoteLocations = 2050;
 
 // The page of a topic inside a help folder ("locations.html"). A topic is a

@@ -10,13 +10,15 @@ const QDate kToday(2026, 3, 10);
 
 TEST(AlarmRules, referenceCutsTheSeconds)
 {
-    EXPECT_EQ(AlarmReference(QDateTime(kToday, QTime(14, 20, 45, 512))), (AlarmMoment { kToday, QTime(14, 20) }));
+    EXPECT_EQ(
+        AlarmReference(QDateTime(kToday, QTime(14, 20, 45, 512))), (AlarmMoment { kToday, QTime(14, 20) }));
 }
 
 TEST(AlarmRules, minutesUntilTheMoment)
 {
     const AlarmMoment r { kToday, QTime(14, 20) };
-    const struct {
+    const struct
+    {
         AlarmMoment moment;
         qint64 minutes;
     } cases[] = {
@@ -29,8 +31,8 @@ TEST(AlarmRules, minutesUntilTheMoment)
         { { kToday.addDays(-1), QTime(14, 20) }, -1439 },
     };
     for (const auto &c : cases)
-        EXPECT_EQ(AlarmMinutesUntil(r, c.moment), c.minutes) << c.moment.date.toString().toStdString() << " "
-                                                               << c.moment.time.toString().toStdString();
+        EXPECT_EQ(AlarmMinutesUntil(r, c.moment), c.minutes)
+            << c.moment.date.toString().toStdString() << " " << c.moment.time.toString().toStdString();
 }
 
 TEST(AlarmRules, minutesTextGivesTheMoment)
@@ -38,7 +40,8 @@ TEST(AlarmRules, minutesTextGivesTheMoment)
     // The dialog opened at 14:20:45: R is 14:20.
     const AlarmMoment r = AlarmReference(QDateTime(kToday, QTime(14, 20, 45)));
     const QTime preset(8, 0);
-    const struct {
+    const struct
+    {
         const char *text;
         std::optional<AlarmMoment> moment;
         std::optional<QString> replacement;
@@ -78,7 +81,8 @@ TEST(AlarmRules, tickingAFlagClearsTheOtherKinds)
     const AlarmFlags monFri { true, false, false, false, true, false, false, false, false };
     const AlarmFlags month { false, false, false, false, false, false, false, true, false };
     const AlarmFlags year { false, false, false, false, false, false, false, false, true };
-    const struct {
+    const struct
+    {
         AlarmFlags before;
         int index;
         bool ticked;
@@ -90,7 +94,8 @@ TEST(AlarmRules, tickingAFlagClearsTheOtherKinds)
         { year, 6, true, { false, false, false, false, false, false, true, false, false } },
         { month, kAlarmFlagYear, true, year },
         { year, kAlarmFlagMonth, true, month },
-        { monFri, 1, true, { true, true, false, false, true, false, false, false, false } }, // weekdays combine
+        { monFri, 1, true,
+            { true, true, false, false, true, false, false, false, false } }, // weekdays combine
         { monFri, 0, false, { false, false, false, false, true, false, false, false, false } },
     };
     for (const auto &c : cases)
@@ -108,7 +113,8 @@ TEST(AlarmRules, listCaptionsOfRepeatingAndOneTimeAlarms)
         SetAlarmFlags(a, flags);
         return a;
     };
-    const struct {
+    const struct
+    {
         AlarmFlags flags;
         const char *caption;
     } cases[] = {
@@ -120,7 +126,7 @@ TEST(AlarmRules, listCaptionsOfRepeatingAndOneTimeAlarms)
     for (const auto &c : cases) {
         const TAlarmItem a = alarm(c.flags);
         EXPECT_EQ(AlarmListDateCaption(a, days, QStringLiteral("Monthly"), QStringLiteral("Yearly"), locale),
-                  QString::fromLatin1(c.caption));
+            QString::fromLatin1(c.caption));
     }
     EXPECT_EQ(AlarmListTimeCaption(alarm({}), locale), u"06:30");
 }

@@ -13,12 +13,20 @@ TEST(ContactRules, searchFindsAnyFieldAndSlotNameCaseBlind)
     c.Phone2 = QStringLiteral("+49 89 123456");
     c.Memo = QStringLiteral("met in Wien\nlikes tea");
     c.Birthdays[3].Name = QStringLiteral("Little Max");
-    const struct {
+    const struct
+    {
         const char *search;
         bool found;
     } cases[] = {
-        { "", true }, { "   ", true }, { "89 1234", true }, { "LITTLE max", true }, { "wien", true },
-        { "eva", true }, { "tea\r\nmax", false }, { "Bergerx", false }, { "nobody", false },
+        { "", true },
+        { "   ", true },
+        { "89 1234", true },
+        { "LITTLE max", true },
+        { "wien", true },
+        { "eva", true },
+        { "tea\r\nmax", false },
+        { "Bergerx", false },
+        { "nobody", false },
     };
     for (const auto &k : cases)
         EXPECT_EQ(ContactMatchesSearch(c, QString::fromLatin1(k.search)), k.found) << k.search;
@@ -70,6 +78,44 @@ TEST(ContactRules, acceptedInputIsTrimmedAndSlotsKeepTheirDates)
     EXPECT_EQ(OrgToDate(c.Birthdays[0].Date), QDate(1985, 1, 2));
     EXPECT_TRUE(c.Birthdays[1].Name.isEmpty());
     EXPECT_EQ(OrgToDate(c.Birthdays[1].Date), QDate(1950, 5, 5));
+}
+
+TEST(ContactRules, onlyMailAndWebAddressesAreHandedToTheDesktop)
+{
+    const struct
+    {
+        const char *text;
+        const char *url; // empty: refused
+    } mail[] = {
+        { " eva@example.org ", "mailto:eva@example.org" },
+        // A query would let the text add headers or attachments: it stays part of the address.
+        { "eva@example.org?attach=/etc/passwd", "mailto:eva@example.org%3Fattach=/etc/passwd" },
+        { "eva@example.org\nBcc: x@y", "" },
+        { "eva@example.org\tx", "" },
+        { "no address", "" },
+        { "", "" },
+    };
+    for (const auto &m : mail)
+        EXPECT_EQ(ContactMailUrl(QString::fromLatin1(m.text)).toString(QUrl::FullyEncoded),
+            QString::fromLatin1(m.url))
+            << m.text;
+
+    const struct
+    {
+        const char *text;
+        const char *url;
+    } web[] = {
+        { "www.example.org", "http://www.example.org" },
+        { "https://example.org/a?b=1", "https://example.org/a?b=1" },
+        { "file:///etc/passwd", "" },
+        { "javascript:alert(1)", "" },
+        { "/usr/bin/xterm", "" },
+        { "smb://server/share", "" },
+        { "", "" },
+    };
+    for (const auto &w : web)
+        EXPECT_EQ(ContactWebUrl(QString::fromLatin1(w.text)).toString(), QString::fromLatin1(w.url))
+            << w.text;
 }
 
 } // namespace

@@ -25,13 +25,14 @@ TAdrItem fullContact()
     c.Phone2 = QStringLiteral("0664 555");
     c.EMail = QStringLiteral("anna@example.org");
     c.Homepage = QStringLiteral("https://example.org/anna?a=1;b=2");
-    c.Memo = QStringLiteral("first line\nsecond; with, marks\n") + QString(120, u'x') + QStringLiteral("€ end");
+    c.Memo
+        = QStringLiteral("first line\nsecond; with, marks\n") + QString(120, u'x') + QStringLiteral("€ end");
     c.Info = QStringLiteral("met at the fair");
     c.BirthdayReminder = true;
     c.BirthdayReminderDaysBefore = 3;
     const char *names[] = { "Anna", "Wedding", "Tom", "Lisa", "Grandma" };
     const QDate dates[] = { QDate(1980, 3, 12), QDate(2005, 6, 1), QDate(2008, 2, 29), QDate(2011, 12, 31),
-                            QDate(1930, 1, 1) };
+        QDate(1930, 1, 1) };
     for (int i = 0; i < kBirthdaySlots; ++i) {
         c.Birthdays[size_t(i)].Name = QString::fromLatin1(names[i]);
         c.Birthdays[size_t(i)].Date = OrgFromDate(dates[i]);
@@ -115,9 +116,13 @@ TEST(VCard, readsAnotherProgramsExport)
     EXPECT_EQ(gump.EMail, u"forrestgump@example.com");
     EXPECT_EQ(gump.Homepage, u"http://www.example.com/~forrest");
     EXPECT_EQ(gump.Memo, u"Likes shrimp, boxes of chocolates; and running.\nSecond line of the note.");
-    struct Slot { const char16_t *name; QDate date; };
+    struct Slot
+    {
+        const char16_t *name;
+        QDate date;
+    };
     const Slot expected[] = { { u"Forrest Gump", QDate(1944, 6, 6) }, { u"Anniversary", QDate(1969, 6, 15) },
-                           { u"Jenny's birthday", QDate(1982, 12, 24) }, { u"Little Forrest", QDate(1604, 7, 4) } };
+        { u"Jenny's birthday", QDate(1982, 12, 24) }, { u"Little Forrest", QDate(1604, 7, 4) } };
     for (size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(gump.Birthdays[i].Name, QString::fromUtf16(expected[i].name)) << i;
         EXPECT_EQ(dateOf(gump.Birthdays[i].Date), expected[i].date) << i;
@@ -147,7 +152,8 @@ TEST(VCard, readsAnotherProgramsExport)
 
 TEST(VCard, damagedInputNeverCrashesAndKeepsWhatItCan)
 {
-    const struct {
+    const struct
+    {
         const char *bytes;
         size_t contacts;
         int nameless;

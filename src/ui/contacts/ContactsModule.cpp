@@ -37,6 +37,8 @@ constexpr const char *kColumnNames[ContactsModule::ColumnCount] = { "colAdrImage
 constexpr int kColumnTexts[ContactsModule::ColumnCount] = { 2909, 2173, 2388, 2175, 2165, 2166, 2167, 2174,
     2164, 2176, 2168, 2169, 2387, 2387, 2387, 2387, 2387, 2038 };
 constexpr int kFirstHidden = ContactsModule::colAdrNickname;
+// The width a column gets when it is shown from the column menu.
+constexpr int kHiddenColumnWidth = 130;
 // A vCard file larger than this is not an address book.
 constexpr qint64 kMaxVCardBytes = 64LL * 1024 * 1024;
 
@@ -69,7 +71,12 @@ public:
         : m_grid(grid)
     { }
     int columnCount() const override { return m_grid.columnCount(); }
-    int columnWidth(int column) const override { return m_grid.header()->sectionSize(column); }
+    // A hidden section reports no width; the file keeps a usable one.
+    int columnWidth(int column) const override
+    {
+        const QHeaderView *h = m_grid.header();
+        return h->isSectionHidden(column) ? kHiddenColumnWidth : h->sectionSize(column);
+    }
     void setColumnWidth(int column, int width) override
     {
         if (width > 0)
@@ -148,8 +155,8 @@ void ContactsModule::buildPages(QWidget *leftPage, QWidget *rightPage)
     buttonLayout->addWidget(m_import);
     buttonLayout->addWidget(m_export);
     if (leftLayout) {
-        leftLayout->addWidget(buttons);
-        leftLayout->addStretch(1);
+        // Under the heading, above the stretch that follows it.
+        leftLayout->insertWidget(leftLayout->indexOf(m_leftHeading) + 1, buttons);
     } else {
         auto *layout = new QVBoxLayout(leftPage);
         layout->addWidget(buttons);
@@ -234,8 +241,12 @@ void ContactsModule::fillColumnMenu(QMenu *menu)
         // Any entry applies all of them, as ticked.
         connect(a, &QAction::triggered, this, [this, menu] {
             for (QAction *entry : menu->actions())
-                if (entry->data().isValid())
-                    m_grid->header()->setSectionHidden(entry->data().toInt(), !entry->isChecked());
+                if (entry->data().isValid()) {
+                    const int column = entry->data().toInt();
+                    m_grid->header()->setSectionHidden(column, !entry->isChecked());
+                    if (entry->isChecked() && m_grid->header()->sectionSize(column) < 8)
+                        m_grid->header()->resizeSection(column, kHiddenColumnWidth);
+                }
         });
     }
     connect(menu, &QMenu::aboutToShow, this, [this, menu] {

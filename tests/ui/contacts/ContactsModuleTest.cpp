@@ -21,6 +21,7 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QPlainTextEdit>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -258,6 +259,8 @@ TEST_F(ContactsModuleTest, columnMenuAndLayoutFileKeepTheColumns)
     const QByteArray text = ini.readAll();
     EXPECT_TRUE(text.contains("[AdrColumns]"));
     EXPECT_TRUE(text.contains("colAdrEMail=1"));
+    // Hidden columns keep a width that shows them again.
+    EXPECT_FALSE(QString::fromLatin1(text).contains(QRegularExpression(QStringLiteral("=0,\\d+,0,"))));
 
     ContactsModule other(m_host, m_stores);
     QWidget left, right;

@@ -493,7 +493,7 @@ QString ContactsModule::chooseFile(bool save, VCardVersion *version)
             path += QStringLiteral(".vcf");
     } else {
         path = QFileDialog::getOpenFileName(m_host.dialogParent(), GetText(2900), QString(),
-            v3 + QStringLiteral(";;") + GetText(2911) + QStringLiteral(" (*)"));
+            GetText(2912) + QStringLiteral(" (*.vcf *.vcard);;") + GetText(2911) + QStringLiteral(" (*)"));
     }
     if (version)
         *version = filter == v4 ? VCardVersion::V40 : VCardVersion::V30;

@@ -28,9 +28,16 @@ void AlarmCommands::wireCommands(MainMenus &menus)
     menus.setCommandEnabled(u"ActionAlarmOpenList", true);
 }
 
+// The alarms once their file was read: saving a list that never loaded
+// would write an empty one over the user's alarms.
+TAlarmList *AlarmCommands::loadedAlarms() const
+{
+    return m_stores.wasRead(StoreKind::Alarms) ? m_stores.alarms() : nullptr;
+}
+
 bool AlarmCommands::newAlarm()
 {
-    TAlarmList *alarms = m_stores.alarms();
+    TAlarmList *alarms = loadedAlarms();
     // From the tray while the list is open: the list is where alarms change now.
     if (!alarms || m_editing || isListOpen()) {
         if (isListOpen())
@@ -46,7 +53,7 @@ bool AlarmCommands::newAlarm()
 
 bool AlarmCommands::openList()
 {
-    TAlarmList *alarms = m_stores.alarms();
+    TAlarmList *alarms = loadedAlarms();
     if (!alarms || m_editing)
         return false;
     if (isListOpen()) {

@@ -11,6 +11,7 @@ namespace ov {
 
 class MainMenus;
 class OrganiserStores;
+class TAlarmList;
 
 // The alarm commands of the Tools menu, the File toolbar and the tray menu:
 // a new alarm (straight into the alarm dialog, saved with the next save of
@@ -44,6 +45,8 @@ signals:
     void alarmListClosed();
 
 private:
+    TAlarmList *loadedAlarms() const;
+
     OrganiserStores &m_stores;
     QWidget *m_dialogParent = nullptr;
     QPointer<TdlgWecker> m_list;

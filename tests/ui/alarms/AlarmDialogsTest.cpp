@@ -12,6 +12,8 @@
 #include "ui/commands/MainMenus.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTimer>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QLabel>
@@ -237,6 +239,21 @@ TEST_F(AlarmDialogsTest, alarmCommandsOpenTheListOnceAndAddNewAlarms)
     EXPECT_TRUE(newAlarm->isEnabled());
     EXPECT_TRUE(openList->isEnabled());
     EXPECT_EQ(newAlarm->shortcut(), QKeySequence(QStringLiteral("Ctrl+Shift+A")));
+
+    // Before the alarm file was read nothing opens: closing the list would
+    // write an empty list over it.
+    bool shown = false;
+    QTimer::singleShot(0, [&shown] {
+        if (auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            shown = true;
+            modal->reject();
+        }
+    });
+    EXPECT_FALSE(commands.newAlarm());
+    EXPECT_FALSE(commands.openList());
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(shown);
+    stores.load(StoreKind::Alarms);
 
     test::whenModal<TdlgWeckerBearbeiten>([](TdlgWeckerBearbeiten &d) {
         d.findChild<QLineEdit *>(QStringLiteral("dfInfo"))->setText(QStringLiteral("call back"));

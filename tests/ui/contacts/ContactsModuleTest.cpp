@@ -114,6 +114,11 @@ TEST_F(ContactsModuleTest, gridIsSortedByNameAndTheSearchFiltersEveryField)
     addContact("müller", "Jo");
     m_module->FillContactList();
     EXPECT_EQ(names(), (QStringList { "Adler Bea", "müller Jo", "zeller Ida" }));
+    // Switching to the module selects the first contact when none is.
+    EXPECT_EQ(m_module->selectedContact(), nullptr);
+    m_module->enter();
+    ASSERT_NE(m_module->selectedContact(), nullptr);
+    EXPECT_EQ(m_module->selectedContact()->Name, u"Adler");
     // The default columns show; the others wait in the column menu.
     QHeaderView *header = m_module->grid()->header();
     EXPECT_FALSE(header->isSectionHidden(ContactsModule::colAdrPhone2));

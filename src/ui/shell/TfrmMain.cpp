@@ -13,9 +13,9 @@
 #include "ui/shell/MainWindowServices.h"
 #include "ui/shell/NxOutlookBar.h"
 #include "ui/shell/TdlgLanguage.h"
-#include "ui/widgets/HelpTopic.h"
 #include "ui/shell/TrayIcon.h"
 #include "ui/todo/TodoModule.h"
+#include "ui/widgets/HelpTopic.h"
 #include "utilities/translation/Translation.h"
 
 #include <QAction>
@@ -76,6 +76,21 @@ int helpTopic(Module module)
     return kHelpTopicNotes;
 }
 
+MainModule *makeRealModule(Module module, ModuleHost &host, QObject *parent)
+{
+    switch (module) {
+    case Module::Todo:
+        return new TodoModule(parent);
+    case Module::Calendar:
+        return new CalendarModule(parent);
+    case Module::Contacts:
+        return new ContactsModule(parent);
+    case Module::Notes:
+        break;
+    }
+    return new NotesModule(host, parent);
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(MainWindowParts parts, QWidget *parent)
@@ -97,7 +112,7 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget *parent)
     });
 
     m_pixelsPerInch = logicalDpiY();
-    buildFrame();
+    buildFrame(parts.makeModule ? parts.makeModule : ModuleFactory(makeRealModule));
     m_menus = std::make_unique<MainMenus>(this, m_toolbarDock);
     wireCommands();
     m_hotKey = new platform::GlobalHotKey(this);
@@ -116,7 +131,7 @@ QString TfrmMain::applicationTitle()
     return ApplicationTitle();
 }
 
-void TfrmMain::buildFrame()
+void TfrmMain::buildFrame(const ModuleFactory &makeModule)
 {
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("PanelMain"));
@@ -164,13 +179,12 @@ void TfrmMain::buildFrame()
         newPage(m_rightBook, QString::fromLatin1(kRight[i]));
     }
 
-    m_notes = new NotesModule(*m_host, this);
-    m_todo = new TodoModule(this);
-    m_calendar = new CalendarModule(this);
-    m_contacts = new ContactsModule(this);
+    for (int i = 0; i < 4; ++i)
+        m_modules[i] = makeModule(Module(i), *m_host, this);
+    m_notes = qobject_cast<NotesModule *>(m_modules[int(Module::Notes)]);
+    m_calendar = qobject_cast<CalendarModule *>(m_modules[int(Module::Calendar)]);
     for (MainModule *m : modules())
         m->buildPages(leftPage(m->module()), rightPage(m->module()));
-    m_services->attachNotes(m_notes);
 
     QStyle *st = style();
     m_navBar->addItem(st->standardIcon(QStyle::SP_FileDialogContentsView), QString());
@@ -232,10 +246,11 @@ void TfrmMain::updateRoutedCommands()
     m_menus->setCommandEnabled(u"ActionPrevTab", cycles);
 }
 
-// The editing menus act on a note: they are enabled only in the Notes module.
+// The editing menus act on a note: they are enabled only in the module that
+// edits notes.
 void TfrmMain::updateModuleMenus()
 {
-    const bool notes = m_module == Module::Notes;
+    const bool notes = moduleObject(m_module)->usesNoteEditing();
     for (const QStringView name : { u"mnuEdit", u"mnuStyle", u"mnuInsert", u"mnuTable" }) {
         if (QMenu *menu = m_menus->menu(name))
             menu->menuAction()->setEnabled(notes);
@@ -274,28 +289,17 @@ QWidget *TfrmMain::rightPage(Module module) const
 
 std::array<MainModule *, 4> TfrmMain::modules() const
 {
-    return { m_notes, m_todo, m_calendar, m_contacts };
+    return m_modules;
 }
 
 MainModule *TfrmMain::moduleObject(Module module) const
 {
-    switch (module) {
-    case Module::Notes:
-        return m_notes;
-    case Module::Todo:
-        return m_todo;
-    case Module::Calendar:
-        return m_calendar;
-    case Module::Contacts:
-        return m_contacts;
-    }
-    return m_notes;
+    return m_modules[int(module)];
 }
 
 void TfrmMain::SwitchModule(Module module)
 {
-    if (module == Module::Notes)
-        m_notes->showNoteTreePage();
+    moduleObject(module)->selected();
     if (m_moduleShown && module == m_module) {
         updateModuleMenus();
         emit moduleSwitched(module);
@@ -303,7 +307,7 @@ void TfrmMain::SwitchModule(Module module)
     }
     // Switching from the calendar's table view keeps old appointments: the
     // table is where the user looks at them.
-    if (module == Module::Calendar && !m_calendar->showsTableView())
+    if (module == Module::Calendar && m_calendar && !m_calendar->showsTableView())
         m_stores->purgeOldAppointments(Settings().deleteTasksAfterDays);
 
     setUpdatesEnabled(false);
@@ -312,7 +316,7 @@ void TfrmMain::SwitchModule(Module module)
     m_navBar->setActiveIndex(int(module));
     m_leftBook->setCurrentWidget(leftPage(module));
     m_rightBook->setCurrentWidget(rightPage(module));
-    m_toolbarDock->setVisible(module == Module::Notes);
+    m_toolbarDock->setVisible(moduleObject(module)->usesNoteEditing());
     setUpdatesEnabled(true);
     updateModuleMenus();
 
@@ -335,9 +339,9 @@ bool TfrmMain::isNavigationBarVisible() const
 
 void TfrmMain::FocusEditor()
 {
-    if (isMinimized() || isHidden())
+    if (isMinimized() || isHidden() || !m_notes)
         return;
-    m_services->focusEditor();
+    m_notes->focusEditor();
 }
 
 void TfrmMain::HideInTray()
@@ -358,10 +362,8 @@ void TfrmMain::AfterMinimise(bool closeMarkedLocations)
     if (!m_startupComplete)
         return;
     SaveAllNotes(true, closeMarkedLocations);
-    if (Settings().closeAllNotesOnMinimize) {
-        m_services->closeAllTabs();
-        m_services->closeActiveNote();
-    }
+    for (MainModule *module : modules())
+        module->minimised();
     platform::trimWorkingSet();
 }
 
@@ -379,11 +381,10 @@ void TfrmMain::RestoreMainWindow()
     m_services->showHiddenProgressWindow();
     raise();
     activateWindow();
-    if (m_notesClosedAtMinimise) {
-        m_notesClosedAtMinimise = false;
-        if (!Settings().closeAllNotesOnMinimize)
-            m_services->reopenTabFile();
-    }
+    const bool closedAtMinimise = m_notesClosedAtMinimise;
+    m_notesClosedAtMinimise = false;
+    for (MainModule *module : modules())
+        module->restored(closedAtMinimise);
 }
 
 void TfrmMain::ToggleMaximize()

@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -27,11 +28,9 @@ class GlobalHotKey;
 namespace ov {
 
 class CalendarModule;
-class ContactsModule;
 class MainMenus;
 class NotesModule;
 class NxOutlookBar;
-class TodoModule;
 
 // What a start hands to the main window.
 struct MainWindowContext
@@ -43,12 +42,16 @@ struct MainWindowContext
     bool startedMinimized = false;
 };
 
+// Makes the module of one navigation item, its widgets parented to `parent`.
+using ModuleFactory = std::function<MainModule *(Module module, ModuleHost &host, QObject *parent)>;
+
 // What the main window is built from; a part left empty is the real one.
 struct MainWindowParts
 {
     std::unique_ptr<MainWindowServices> services;
     std::unique_ptr<OrganiserStores> stores;
     std::unique_ptr<TrayIcon> tray;
+    ModuleFactory makeModule;
 };
 
 // The main window: a frame that owns the organiser stores and the four
@@ -62,7 +65,7 @@ class TfrmMain : public QMainWindow
 
 public:
     explicit TfrmMain(MainWindowParts parts = {}, QWidget *parent = nullptr);
-    // Frees the tabs, then the stores.
+    // Frees the modules' objects (the tabs), then the stores.
     ~TfrmMain() override;
 
     static QString applicationTitle();
@@ -149,7 +152,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void buildFrame();
+    void buildFrame(const ModuleFactory &makeModule);
     void wireCommands();
     void updateModuleMenus();
     // The new-tab and tab keys go to the shown module.
@@ -193,9 +196,9 @@ private:
     NotesModule *m_notes = nullptr;
     int m_pixelsPerInch = 96;
     QMetaObject::Connection m_screenDpiConnection;
-    TodoModule *m_todo = nullptr;
     CalendarModule *m_calendar = nullptr;
-    ContactsModule *m_contacts = nullptr;
+    // In the navigation bar's order.
+    std::array<MainModule *, 4> m_modules {};
     std::unique_ptr<MainMenus> m_menus;
     platform::GlobalHotKey *m_hotKey = nullptr;
 

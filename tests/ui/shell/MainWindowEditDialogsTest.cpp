@@ -1,14 +1,14 @@
 // The main window's editing dialogs and table commands: which of them are
 // enabled where the caret stands, and that they act on the current note.
 
-#include "support/MainWindowHarness.h"
 #include "documents/richtext/RichTextTables.h"
 #include "documents/rvf/Rvf.h"
+#include "support/MainWindowHarness.h"
 #include "support/TestFiles.h"
 #include "ui/commands/MainMenus.h"
 #include "ui/notes/NoteTabs.h"
-#include "ui/richtext/NoteTextEdit.h"
 #include "ui/notes/TMyNote.h"
+#include "ui/richtext/NoteTextEdit.h"
 
 #include <QAction>
 #include <QTextCursor>
@@ -32,7 +32,7 @@ const char *const kInTable[]
 class MainWindowEditDialogs : public MainWindowFixture
 {
 protected:
-    void configure(RecordingServices &services) override { services.realNotes = true; }
+    void configure(RecordingNotes &notes) override { notes.realNotes = true; }
 
     // A note of a paragraph, a 2 x 2 table and a paragraph after it.
     QString writeNote()

@@ -1,7 +1,7 @@
-#include "support/MainWindowHarness.h"
 #include "core/Dpi.h"
 #include "core/TAnsiIniFile.h"
 #include "platform/GlobalHotKey.h"
+#include "support/MainWindowHarness.h"
 #include "ui/commands/MainMenus.h"
 #include "ui/shell/NxOutlookBar.h"
 #include "ui/widgets/HelpTopic.h"
@@ -191,7 +191,7 @@ TEST_F(MainWindowFrame, closeMinimiseAndTrayFollowTheSettings)
         SCOPED_TRACE(c.name);
         presetIni("[General]\r\n" + c.general);
         startUp({}, c.trayAvailable);
-        m_services->marked = QStringList { QStringLiteral("/m") };
+        m_notes->marked = QStringList { QStringLiteral("/m") };
         m_log->clear();
         switch (c.act) {
         case Act::CloseBox:
@@ -245,8 +245,8 @@ TEST_F(MainWindowFrame, restoringBringsTheWindowBackAndReopensClosedNotes)
         SCOPED_TRACE(c.name);
         presetIni("[General]\r\n" + c.general);
         startUp();
-        m_services->marked = QStringList { QStringLiteral("/mnt/Stick") };
-        m_services->notesOfMarkedFoldersClosed = true;
+        m_notes->marked = QStringList { QStringLiteral("/mnt/Stick") };
+        m_notes->notesOfMarkedFoldersClosed = true;
         m_log->clear();
         m_window->HideInTray();
         ASSERT_TRUE(m_window->isHidden());

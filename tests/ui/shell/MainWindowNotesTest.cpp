@@ -1,12 +1,12 @@
-#include "support/MainWindowHarness.h"
 #include "documents/rvf/Rvf.h"
 #include "notes/NoteTreeModel.h"
+#include "support/MainWindowHarness.h"
 #include "support/TestFiles.h"
 #include "ui/commands/MainMenus.h"
 #include "ui/notes/NoteTabs.h"
-#include "ui/richtext/NoteTextEdit.h"
 #include "ui/notes/NoteTreeView.h"
 #include "ui/notes/TMyNote.h"
+#include "ui/richtext/NoteTextEdit.h"
 #include "utilities/translation/Translation.h"
 
 #include <QAction>
@@ -22,7 +22,7 @@ namespace {
 class MainWindowNotes : public MainWindowFixture
 {
 protected:
-    void configure(RecordingServices &services) override { services.realNotes = true; }
+    void configure(RecordingNotes &notes) override { notes.realNotes = true; }
 
     QString writeNote(const QString &text)
     {
@@ -124,7 +124,7 @@ TEST_F(MainWindowNotes, noteTreeShowsTheNotesFolderAndOpensItsFirstNote)
         QStringList({ QStringLiteral("Projects"), QStringLiteral("alpha"), QStringLiteral("Beta"),
             QStringLiteral("Hello") }));
 
-    m_window->services().openFirstNote();
+    m_window->notesModule()->openFirstNote();
     ASSERT_TRUE(note());
     EXPECT_EQ(note()->fileName(), folder + QStringLiteral("/alpha.rvf"));
     EXPECT_EQ(m_window->notesModule()->noteTree()->selectedEntry(), model->index(1, 0, root));
@@ -142,7 +142,7 @@ TEST_F(MainWindowNotes, encryptingANoteLeavesNoPlainCopyAndDecryptingNeedsItsPas
     m_window->show();
     QCoreApplication::processEvents();
     action("ActionRefreshNotelist")->trigger();
-    ASSERT_TRUE(m_window->services().openNoteFile(plain, false));
+    ASSERT_TRUE(m_window->notesModule()->openNoteFile(plain, false));
 
     QStringList answers { QStringLiteral("pw"), QStringLiteral("PW"), QStringLiteral("pw") };
     TMyNote::setPasswordAsker([&](QWidget *, bool) -> std::optional<QString> {

@@ -1,14 +1,14 @@
 // The main window's editing dialogs and table commands: which of them are
 // enabled where the caret stands, and that they act on the current note.
 
+#include "support/MainWindowHarness.h"
 #include "documents/richtext/RichTextTables.h"
 #include "documents/rvf/Rvf.h"
-#include "support/MainWindowHarness.h"
 #include "support/TestFiles.h"
 #include "ui/commands/MainMenus.h"
 #include "ui/notes/NoteTabs.h"
-#include "ui/notes/TMyNote.h"
 #include "ui/richtext/NoteTextEdit.h"
+#include "ui/notes/TMyNote.h"
 
 #include <QAction>
 #include <QTextCursor>

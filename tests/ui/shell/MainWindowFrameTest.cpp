@@ -1,7 +1,7 @@
+#include "support/MainWindowHarness.h"
 #include "core/Dpi.h"
 #include "core/TAnsiIniFile.h"
 #include "platform/GlobalHotKey.h"
-#include "support/MainWindowHarness.h"
 #include "ui/commands/MainMenus.h"
 #include "ui/shell/NxOutlookBar.h"
 #include "ui/widgets/HelpTopic.h"

@@ -1,6 +1,6 @@
+#include "support/MainWindowHarness.h"
 #include "core/FileOps.h"
 #include "core/TAnsiIniFile.h"
-#include "support/MainWindowHarness.h"
 #include "ui/shell/NxOutlookBar.h"
 #include "utilities/translation/Translation.h"
 

@@ -1,12 +1,12 @@
+#include "support/MainWindowHarness.h"
 #include "documents/rvf/Rvf.h"
 #include "notes/NoteTreeModel.h"
-#include "support/MainWindowHarness.h"
 #include "support/TestFiles.h"
 #include "ui/commands/MainMenus.h"
 #include "ui/notes/NoteTabs.h"
+#include "ui/richtext/NoteTextEdit.h"
 #include "ui/notes/NoteTreeView.h"
 #include "ui/notes/TMyNote.h"
-#include "ui/richtext/NoteTextEdit.h"
 #include "utilities/translation/Translation.h"
 
 #include <QAction>

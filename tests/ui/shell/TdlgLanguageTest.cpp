@@ -1,7 +1,7 @@
 #include "ui/shell/TdlgLanguage.h"
 
-#include "core/FatalExit.h"
 #include "support/ModalHelper.h"
+#include "core/FatalExit.h"
 #include "support/ScriptedPrompter.h"
 #include "utilities/translation/Translation.h"
 

@@ -30,35 +30,26 @@ using ov::test::writeAll;
 
 namespace {
 
-class NoteSessionTest : public test::NotesFolderTest
+class NoteSessionTest : public test::NoteFileTest
 {
 protected:
     void SetUp() override
     {
-        NotesFolderTest::SetUp();
+        NoteFileTest::SetUp();
         if (HasFatalFailure())
             return;
-        Settings().clipsFolder = m_dir.path() + QStringLiteral("/clips");
         m_tab = std::make_unique<TestTab>();
         m_tab->session.CloseNote();
     }
     void TearDown() override
     {
         m_tab.reset();
-        NotesFolderTest::TearDown();
+        NoteFileTest::TearDown();
     }
 
-    QString notePath(const QString &name, const QString &html = QStringLiteral("<p>Hello <b>world</b></p>"))
-    {
-        const QString path = m_dir.filePath(name);
-        writeAll(path, rvfOf(html));
-        return path;
-    }
     NoteSession &session() { return m_tab->session; }
     QString plainText() const { return m_tab->doc.toPlainText(); }
 
-    test::ScriptedPrompter m_prompter;
-    test::FakeClock m_clock;
     std::unique_ptr<TestTab> m_tab;
 };
 

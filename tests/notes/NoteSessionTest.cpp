@@ -265,7 +265,7 @@ TEST_F(NoteSessionTest, newNoteIsWrittenAtOnceUnderItsLock)
     const QString path = m_dir.filePath(QStringLiteral("New.rvf"));
     auto lock = std::make_unique<TMyLockFile>();
     ASSERT_TRUE(lock->Acquire(NoteLockFileName(path)));
-    ASSERT_TRUE(session().StartNewNote(path, std::move(lock), nkText));
+    ASSERT_TRUE(session().startNewNote(path, std::move(lock), nkText));
     EXPECT_EQ(m_tab->newTexts, 1);
     EXPECT_TRUE(session().holdsLock());
     EXPECT_FALSE(session().IsModified());
@@ -277,7 +277,7 @@ TEST_F(NoteSessionTest, newNoteIsWrittenAtOnceUnderItsLock)
     auto other = std::make_unique<TMyLockFile>();
     const QString sheet = m_dir.filePath(QStringLiteral("Sheet.tbl"));
     ASSERT_TRUE(other->Acquire(NoteLockFileName(sheet)));
-    EXPECT_FALSE(session().StartNewNote(sheet, std::move(other), nkSpreadsheet));
+    EXPECT_FALSE(session().startNewNote(sheet, std::move(other), nkSpreadsheet));
     EXPECT_EQ(session().fileName(), path);
 }
 

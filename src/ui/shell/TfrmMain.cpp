@@ -207,15 +207,15 @@ void TfrmMain::wireCommands()
     m.wire(u"mnuModuleTodo", this, [this] { SwitchModule(Module::Todo); });
     m.wire(u"mnuModuleCalendar", this, [this] { SwitchModule(Module::Calendar); });
     m.wire(u"mnuModuleContacts", this, [this] { SwitchModule(Module::Contacts); });
-    m.wire(u"mnuShowNavigationBar", this, [this](bool checked) { SetNavigationBarVisible(checked); });
+    m.wire(u"mnuShowNavigationBar", this, [this](bool checked) { setNavigationBarVisible(checked); });
     m.wire(u"ActionToTraybar", this, [this] { HideInTray(); });
-    m.wire(u"ActionMaximize", this, [this] { ToggleMaximize(); });
-    m.wire(u"mnuAlwaysOnTop", this, [this](bool checked) { SetAlwaysOnTop(checked); });
+    m.wire(u"ActionMaximize", this, [this] { toggleMaximize(); });
+    m.wire(u"mnuAlwaysOnTop", this, [this](bool checked) { setAlwaysOnTop(checked); });
     m.wire(u"mnuLanguage", this, [this] { runLanguageDialog(); });
     m.wire(u"mnuHelpContents", this, [this] { OpenHelpTopic(helpTopic(m_module)); });
     m.wire(u"ActionSaveAll", this, [this] { SaveAllNotes(false, false); });
-    m.wire(u"mnuExit", this, [this] { RequestExit(); });
-    m.wire(u"mnuTrayExit", this, [this] { RequestExit(); });
+    m.wire(u"mnuExit", this, [this] { requestExit(); });
+    m.wire(u"mnuTrayExit", this, [this] { requestExit(); });
     m.wire(u"mnuTrayRestore", this, [this] {
         if (!m_guard)
             RestoreMainWindow();
@@ -264,7 +264,7 @@ void TfrmMain::runLanguageDialog()
 {
     // However the dialog closed, the language of the setting is loaded again.
     const std::optional<QString> chosen = TdlgLanguage::choose(LanguageFolder(), Settings().language, this);
-    ChangeLanguage(chosen.value_or(Settings().language));
+    changeLanguage(chosen.value_or(Settings().language));
 }
 
 void TfrmMain::applyTexts()
@@ -324,7 +324,7 @@ void TfrmMain::SwitchModule(Module module)
     emit moduleSwitched(module);
 }
 
-void TfrmMain::SetNavigationBarVisible(bool visible)
+void TfrmMain::setNavigationBarVisible(bool visible)
 {
     Settings().showOutlookbar = visible;
     m_navBar->setVisible(visible);
@@ -387,7 +387,7 @@ void TfrmMain::RestoreMainWindow()
         module->restored(closedAtMinimise);
 }
 
-void TfrmMain::ToggleMaximize()
+void TfrmMain::toggleMaximize()
 {
     if (isMinimized())
         return;
@@ -397,7 +397,7 @@ void TfrmMain::ToggleMaximize()
         showMaximized();
 }
 
-void TfrmMain::SetAlwaysOnTop(bool on)
+void TfrmMain::setAlwaysOnTop(bool on)
 {
     m_alwaysOnTop = on;
     Settings().alwaysOnTop = on;
@@ -419,7 +419,7 @@ bool TfrmMain::isAlwaysOnTop() const
     return m_alwaysOnTop;
 }
 
-void TfrmMain::ChangeLanguage(const QString &languageFile)
+void TfrmMain::changeLanguage(const QString &languageFile)
 {
     Settings().language = languageFile;
     // Reloads the language (English when it fails) and puts every text of
@@ -430,13 +430,13 @@ void TfrmMain::ChangeLanguage(const QString &languageFile)
     saveSettingsNow();
 }
 
-void TfrmMain::RequestExit()
+void TfrmMain::requestExit()
 {
     m_exitRequested = true;
     close();
 }
 
-void TfrmMain::Shutdown()
+void TfrmMain::shutdown()
 {
     // A hidden window gets its close event too.
     m_exitRequested = true;

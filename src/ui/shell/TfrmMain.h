@@ -86,38 +86,38 @@ public:
     // asked.
     void SaveAllNotes(bool closeEncrypted, bool closeMarkedLocations);
     // The once-a-day clean-up; the clock timer calls it with force off.
-    bool RunDailyHousekeeping(bool force);
+    bool runDailyHousekeeping(bool force);
     // Runs the closing sequence now (termination signal, desktop logout) and
     // reports mainWindowClosed. Closing is never refused.
-    void Shutdown();
+    void shutdown();
     // A session checkpoint: saves everything and the settings, keeps running.
-    void SaveState();
+    void saveCheckpoint();
     // The Exit commands: close, whatever "MinimizeOnClose" says.
-    void RequestExit();
+    void requestExit();
 
     // --- frame ----------------------------------------------------------------
     void SwitchModule(Module module);
     // The screen's DPI changed: the window is rescaled from its current
     // pixels per inch to the new one and the icon sets follow.
-    void ChangeDpi(int newDpi);
+    void changeDpi(int newDpi);
     int pixelsPerInch() const { return m_pixelsPerInch; }
     Module currentModule() const { return m_module; }
-    void SetNavigationBarVisible(bool visible);
+    void setNavigationBarVisible(bool visible);
     bool isNavigationBarVisible() const;
     // F8 and the close box with "MinimizeOnClose": hide in the tray when the
     // desktop has one.
     void HideInTray();
     void AfterMinimise(bool closeMarkedLocations);
     // F11: normal <-> maximised; nothing while minimised.
-    void ToggleMaximize();
-    void SetAlwaysOnTop(bool on);
+    void toggleMaximize();
+    void setAlwaysOnTop(bool on);
     bool isAlwaysOnTop() const;
     // Set while the alarm list or the Today window is open: the tray, the
     // restore commands and the hot key do nothing then.
-    void SetGuard(bool on) { m_guard = on; }
+    void setGuard(bool on) { m_guard = on; }
     bool guard() const { return m_guard; }
     // After the language dialog chose a language file.
-    void ChangeLanguage(const QString &languageFile);
+    void changeLanguage(const QString &languageFile);
 
     // --- state ----------------------------------------------------------------
     bool startupComplete() const { return m_startupComplete; }

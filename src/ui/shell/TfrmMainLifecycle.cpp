@@ -174,7 +174,7 @@ void TfrmMain::applyWindowGeometry()
     m_maximizeAtFirstShow = s.windowState == 2;
     m_splitter->setSizes({ s.splitter1, qMax(1, s.windowWidth - s.splitter1) });
     if (s.alwaysOnTop)
-        SetAlwaysOnTop(true);
+        setAlwaysOnTop(true);
 }
 
 void TfrmMain::reloadIconSets()
@@ -183,7 +183,7 @@ void TfrmMain::reloadIconSets()
     m_menus->applyDpi(m_pixelsPerInch);
 }
 
-void TfrmMain::ChangeDpi(int newDpi)
+void TfrmMain::changeDpi(int newDpi)
 {
     if (newDpi <= 0 || newDpi == m_pixelsPerInch)
         return;
@@ -205,8 +205,8 @@ void TfrmMain::watchScreenDpi()
         if (!screen)
             return;
         m_screenDpiConnection = connect(screen, &QScreen::logicalDotsPerInchChanged, this,
-            [this, screen] { ChangeDpi(qRound(screen->logicalDotsPerInchY())); });
-        ChangeDpi(qRound(screen->logicalDotsPerInchY()));
+            [this, screen] { changeDpi(qRound(screen->logicalDotsPerInchY())); });
+        changeDpi(qRound(screen->logicalDotsPerInchY()));
     };
     connect(window, &QWindow::screenChanged, this, follow);
     follow(window->screen());
@@ -220,7 +220,7 @@ void TfrmMain::firstShow()
     reloadIconSets();
     m_navBar->setDisplayCount(s.outlookbarDisplayCount);
     m_navBar->setActiveIndex(0);
-    SetNavigationBarVisible(s.showOutlookbar);
+    setNavigationBarVisible(s.showOutlookbar);
     if (QAction *check = m_menus->action(u"mnuAlwaysOnTop"))
         check->setChecked(m_alwaysOnTop);
     if (!m_created)
@@ -329,7 +329,7 @@ DailyHousekeeping::Folders TfrmMain::housekeepingFolders() const
     return { s.trashFolder, s.tempFolder, s.configFolder };
 }
 
-bool TfrmMain::RunDailyHousekeeping(bool force)
+bool TfrmMain::runDailyHousekeeping(bool force)
 {
     if (!m_housekeeping || !m_created)
         return false;
@@ -358,7 +358,7 @@ void TfrmMain::saveSettingsNow()
     SaveSettings(&geometry);
 }
 
-void TfrmMain::SaveState()
+void TfrmMain::saveCheckpoint()
 {
     if (!m_created || m_closing)
         return;
@@ -381,7 +381,7 @@ void TfrmMain::runClosingSequence()
         m_stores->purgeFinishedTodos(s.deleteTodosAfterDays);
         m_stores->purgeOldAppointments(s.deleteTasksAfterDays);
         // 4. Daily housekeeping, forced.
-        RunDailyHousekeeping(true);
+        runDailyHousekeeping(true);
         // 5. Save everything; encrypted notes are closed.
         SaveAllNotes(true, false);
         // 6. The tab file again, without the closed encrypted notes.

@@ -124,7 +124,7 @@ TEST_F(MainWindowLifecycle, closingRunsItsStepsInOrderAndFreesInOrder)
     QSignalSpy closed(m_window.get(), &TfrmMain::mainWindowClosed);
     m_log->clear();
 
-    m_window->RequestExit();
+    m_window->requestExit();
     EXPECT_TRUE(m_window->closingDone());
     EXPECT_EQ(closed.count(), 1);
     EXPECT_TRUE(inOrder(*m_log,
@@ -155,7 +155,7 @@ TEST_F(MainWindowLifecycle, closingRunsItsStepsInOrderAndFreesInOrder)
 TEST_F(MainWindowLifecycle, closingBeforeStartupCompleteKeepsTheTabFile)
 {
     ASSERT_TRUE(create());
-    m_window->Shutdown();
+    m_window->shutdown();
     EXPECT_TRUE(m_window->closingDone());
     EXPECT_EQ(count(QStringLiteral("writeTabFile")), 0);
     EXPECT_EQ(count(QStringLiteral("saveStores")), 1); // the stores are still saved
@@ -319,24 +319,24 @@ TEST_F(MainWindowLifecycle, uninstallSwitchShowsItsDialogAndEnds)
 TEST_F(MainWindowLifecycle, alwaysOnTopIsSavedOnlyOnceStartedAndNotWhileClosing)
 {
     ASSERT_TRUE(create());
-    m_window->SetAlwaysOnTop(true);
+    m_window->setAlwaysOnTop(true);
     EXPECT_TRUE(m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_FALSE(QFile::exists(iniFile()));
 
     m_window->show();
     QCoreApplication::processEvents();
-    m_window->SetAlwaysOnTop(false);
+    m_window->setAlwaysOnTop(false);
     EXPECT_EQ(
         TAnsiIniFile(iniFile()).ReadString(QStringLiteral("General"), QStringLiteral("AlwaysOnTop"), {}),
         QStringLiteral("0"));
-    m_window->SetAlwaysOnTop(true);
+    m_window->setAlwaysOnTop(true);
     EXPECT_EQ(
         TAnsiIniFile(iniFile()).ReadString(QStringLiteral("General"), QStringLiteral("AlwaysOnTop"), {}),
         QStringLiteral("1"));
     EXPECT_TRUE(m_window->isVisible()); // not hidden by the change
 
     // Closing switches the window back but keeps the setting on.
-    m_window->RequestExit();
+    m_window->requestExit();
     EXPECT_FALSE(m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(
         TAnsiIniFile(iniFile()).ReadString(QStringLiteral("General"), QStringLiteral("AlwaysOnTop"), {}),
@@ -347,12 +347,12 @@ TEST_F(MainWindowLifecycle, changingTheLanguageReappliesTextsAndSaves)
 {
     startUp();
     EXPECT_EQ(m_window->navigationBar()->itemText(0), QStringLiteral("Notes"));
-    m_window->ChangeLanguage(QStringLiteral("german.lng"));
+    m_window->changeLanguage(QStringLiteral("german.lng"));
     EXPECT_EQ(m_window->navigationBar()->itemText(0), GetText(2173));
     EXPECT_NE(GetText(2173), QStringLiteral("Notes"));
     EXPECT_EQ(TAnsiIniFile(iniFile()).ReadString(QStringLiteral("General"), QStringLiteral("Language"), {}),
         QStringLiteral("german.lng"));
-    m_window->ChangeLanguage(QStringLiteral("english.lng"));
+    m_window->changeLanguage(QStringLiteral("english.lng"));
     EXPECT_EQ(m_window->navigationBar()->itemText(0), QStringLiteral("Notes"));
 }
 
@@ -364,9 +364,9 @@ TEST_F(MainWindowLifecycle, housekeepingOnClosingCleansTheTrash)
     ASSERT_TRUE(SetFileTimes(old, QDateTime::currentDateTime().addDays(-30)));
     const QString fresh = Settings().trashFolder + QStringLiteral("/kept.rvf");
     writeText(fresh, "x");
-    EXPECT_FALSE(m_window->RunDailyHousekeeping(false)); // less than a day since the start
+    EXPECT_FALSE(m_window->runDailyHousekeeping(false)); // less than a day since the start
     EXPECT_TRUE(QFile::exists(old));
-    m_window->RequestExit();
+    m_window->requestExit();
     EXPECT_FALSE(QFile::exists(old));
     EXPECT_TRUE(QFile::exists(fresh));
 }
@@ -402,7 +402,7 @@ TEST_F(MainWindowStores, closingSavesTheLoadedStoresOnly)
     for (const QString &store : stores)
         writeText(store, "not even xml");
     ASSERT_TRUE(startReal(false));
-    m_window->Shutdown();
+    m_window->shutdown();
     for (const QString &store : stores)
         EXPECT_EQ(readText(store), QByteArray("not even xml")) << store.toStdString();
     m_window.reset();
@@ -411,7 +411,7 @@ TEST_F(MainWindowStores, closingSavesTheLoadedStoresOnly)
         QFile::remove(store);
     ASSERT_TRUE(startReal(true));
     ASSERT_TRUE(m_window->startupComplete());
-    m_window->RequestExit();
+    m_window->requestExit();
     for (const QString &store : stores)
         EXPECT_TRUE(readText(store).contains("<root>")) << store.toStdString();
 }

@@ -91,7 +91,7 @@ TEST_F(MainWindowNotes, closingTheProgramSavesTheNoteAndFreesItsLock)
     startUp({ QStringLiteral("--note=") + path });
     ASSERT_EQ(note()->fileName(), path);
     note()->editor()->insertPlainText(QStringLiteral("at the "));
-    m_window->RequestExit();
+    m_window->requestExit();
     ASSERT_TRUE(m_window->closingDone());
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".tmp")));
     QTextDocument onDisk;

@@ -75,7 +75,7 @@ protected:
     // Closes the window as the user does and frees it.
     void closeWindow()
     {
-        m_window->RequestExit();
+        m_window->requestExit();
         m_window.reset();
     }
 };
@@ -228,7 +228,7 @@ TEST_F(MainWindowTabs, closingWithChangesThatCannotBeSavedAsksFirst)
     });
 
     // No keeps the window and the text.
-    m_window->RequestExit();
+    m_window->requestExit();
     EXPECT_FALSE(m_window->closingDone());
     ASSERT_EQ(questions.size(), 1);
     EXPECT_EQ(questions[0], GetText(2790) + QLatin1Char('\n') + b + QStringLiteral("\n\n") + GetText(2791));
@@ -237,7 +237,7 @@ TEST_F(MainWindowTabs, closingWithChangesThatCannotBeSavedAsksFirst)
 
     // Once the file can be written, closing saves it and asks nothing.
     ASSERT_TRUE(QDir().rmdir(b));
-    m_window->RequestExit();
+    m_window->requestExit();
     EXPECT_TRUE(m_window->closingDone());
     EXPECT_EQ(questions.size(), 1);
     EXPECT_TRUE(readText(b).contains("precious"));
@@ -256,7 +256,7 @@ TEST_F(MainWindowTabs, theSessionEndingClosesWithoutAskingAboutUnsavedNotes)
         EXPECT_NE(kind, MessageKind::QuestionYesNo);
         return MessageResult::Ok;
     });
-    m_window->Shutdown();
+    m_window->shutdown();
     EXPECT_TRUE(m_window->closingDone());
 }
 

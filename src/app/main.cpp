@@ -49,7 +49,7 @@ int main(int argc, char *argv[])
         QObject::connect(&window, &ov::TfrmMain::mainWindowClosed, &app, &QCoreApplication::quit);
         QObject::connect(
             &shutdownSignals, &ov::platform::ShutdownSignals::shutdownRequested, &window, [&window](int) {
-                window.Shutdown();
+                window.shutdown();
                 // A message shown during start-up runs its own event loop;
                 // it ends too, and the start stops after it.
                 for (int i = 0; i < 16 && QApplication::activeModalWidget(); ++i)
@@ -61,10 +61,10 @@ int main(int argc, char *argv[])
         // session ends; a session checkpoint only saves.
         QObject::connect(
             &app, &QGuiApplication::commitDataRequest, &window,
-            [&window](QSessionManager &) { window.Shutdown(); }, Qt::DirectConnection);
+            [&window](QSessionManager &) { window.shutdown(); }, Qt::DirectConnection);
         QObject::connect(
             &app, &QGuiApplication::saveStateRequest, &window,
-            [&window](QSessionManager &) { window.SaveState(); }, Qt::DirectConnection);
+            [&window](QSessionManager &) { window.saveCheckpoint(); }, Qt::DirectConnection);
 
         ov::MainWindowContext context;
         context.arguments = QApplication::arguments();

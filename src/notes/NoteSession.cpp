@@ -277,7 +277,7 @@ void NoteSession::adoptPath(const QString &newPath, std::unique_ptr<TMyLockFile>
         setLoadedDisplay(m_iconType);
 }
 
-bool NoteSession::StartNewNote(const QString &path, std::unique_ptr<TMyLockFile> lock, NoteKind kind)
+bool NoteSession::startNewNote(const QString &path, std::unique_ptr<TMyLockFile> lock, NoteKind kind)
 {
     NoteDocument *document = m_editors.document(kind);
     if (!document || !lock || path.isEmpty())
@@ -300,7 +300,7 @@ bool NoteSession::StartNewNote(const QString &path, std::unique_ptr<TMyLockFile>
     return !IsModified() && QFileInfo::exists(path);
 }
 
-bool NoteSession::LoadCopyInto(const QString &path, QTextDocument &document) const
+bool NoteSession::loadCopyInto(const QString &path, QTextDocument &document) const
 {
     if (m_password.isEmpty()) {
         QByteArray bytes;

@@ -93,11 +93,11 @@ public:
     // tab held is unloaded (its lock released), the kind's document starts
     // empty, marked modified, and is saved, which writes the file. True
     // when the file was written.
-    bool StartNewNote(const QString &path, std::unique_ptr<TMyLockFile> lock, NoteKind kind);
+    bool startNewNote(const QString &path, std::unique_ptr<TMyLockFile> lock, NoteKind kind);
     // Reads another file of this text note (one of its backup generations)
     // into a document, an encrypted note's with the note's password. False
     // when it cannot be read.
-    bool LoadCopyInto(const QString &path, QTextDocument &document) const;
+    bool loadCopyInto(const QString &path, QTextDocument &document) const;
     // The entry type the tab's icon shows (with caption and hint anew).
     void setIconType(int entryType);
     void setTabLocked(bool locked);

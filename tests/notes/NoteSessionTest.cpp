@@ -30,35 +30,26 @@ using ov::test::writeAll;
 
 namespace {
 
-class NoteSessionTest : public test::NotesFolderTest
+class NoteSessionTest : public test::NoteFileTest
 {
 protected:
     void SetUp() override
     {
-        NotesFolderTest::SetUp();
+        NoteFileTest::SetUp();
         if (HasFatalFailure())
             return;
-        Settings().clipsFolder = m_dir.path() + QStringLiteral("/clips");
         m_tab = std::make_unique<TestTab>();
         m_tab->session.CloseNote();
     }
     void TearDown() override
     {
         m_tab.reset();
-        NotesFolderTest::TearDown();
+        NoteFileTest::TearDown();
     }
 
-    QString notePath(const QString &name, const QString &html = QStringLiteral("<p>Hello <b>world</b></p>"))
-    {
-        const QString path = m_dir.filePath(name);
-        writeAll(path, rvfOf(html));
-        return path;
-    }
     NoteSession &session() { return m_tab->session; }
     QString plainText() const { return m_tab->doc.toPlainText(); }
 
-    test::ScriptedPrompter m_prompter;
-    test::FakeClock m_clock;
     std::unique_ptr<TestTab> m_tab;
 };
 
@@ -274,7 +265,7 @@ TEST_F(NoteSessionTest, newNoteIsWrittenAtOnceUnderItsLock)
     const QString path = m_dir.filePath(QStringLiteral("New.rvf"));
     auto lock = std::make_unique<TMyLockFile>();
     ASSERT_TRUE(lock->Acquire(NoteLockFileName(path)));
-    ASSERT_TRUE(session().StartNewNote(path, std::move(lock), nkText));
+    ASSERT_TRUE(session().startNewNote(path, std::move(lock), nkText));
     EXPECT_EQ(m_tab->newTexts, 1);
     EXPECT_TRUE(session().holdsLock());
     EXPECT_FALSE(session().IsModified());
@@ -286,7 +277,7 @@ TEST_F(NoteSessionTest, newNoteIsWrittenAtOnceUnderItsLock)
     auto other = std::make_unique<TMyLockFile>();
     const QString sheet = m_dir.filePath(QStringLiteral("Sheet.tbl"));
     ASSERT_TRUE(other->Acquire(NoteLockFileName(sheet)));
-    EXPECT_FALSE(session().StartNewNote(sheet, std::move(other), nkSpreadsheet));
+    EXPECT_FALSE(session().startNewNote(sheet, std::move(other), nkSpreadsheet));
     EXPECT_EQ(session().fileName(), path);
 }
 

@@ -1,20 +1,13 @@
 #pragma once
 
-#include "documents/rvf/Rvf.h"
 #include "notes/NoteSession.h"
+#include "support/NoteFileFixture.h"
 
 #include <QList>
 #include <QTextDocument>
 #include <optional>
 
 namespace ov::test {
-
-inline QByteArray rvfOf(const QString &html)
-{
-    QTextDocument doc;
-    doc.setHtml(html);
-    return SaveRvf(doc);
-}
 
 // A text document whose saving can be made to fail.
 class FailableTextDocument : public TextNoteDocument

@@ -1,83 +1,13 @@
 #include "notes/NotesByDate.h"
 
-#include "support/FakeClock.h"
-#include "ui/notes/NoteKindIcon.h"
-#include "ui/notes/TdlgLastModifiedNotes.h"
-#include "utilities/translation/Translation.h"
-
-#include <QDir>
-#include <QFile>
-#include <QHeaderView>
-#include <QLabel>
-#include <QLineEdit>
-#include <QLocale>
-#include <QPushButton>
-#include <QSignalSpy>
-#include <QTemporaryDir>
-#include <QTreeWidget>
-#include <gtest/gtest.h>
+#include "documents/notefile/NoteKind.h"
+#include "support/NotesByDateFixture.h"
 
 using namespace ov;
 
 namespace {
 
-const QString kLanguageFolder = QStringLiteral(OV_SOURCE_DIR "/resources/lang");
-const QDateTime kNow(QDate(2026, 3, 14), QTime(10, 0));
-
-// A note location with notes of every kind, in the root and in subfolders,
-// and the files beside them that are not notes.
-class NotesByDateTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(m_dir.isValid());
-        ASSERT_TRUE(LoadLanguage(QStringLiteral("english.lng"), kLanguageFolder));
-        m_previousLocale = QLocale();
-        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
-        write(QStringLiteral("b.rvf"), kNow.addSecs(-3600));
-        write(QStringLiteral("A.tbl"), kNow.addDays(-3));
-        write(QStringLiteral("Work/Plan.dgr"), kNow.addSecs(-60));
-        write(QStringLiteral("Work/Deep/Secret.RVFENC"), kNow.addDays(-2));
-        write(QStringLiteral(".hidden/h.rvf"), kNow.addDays(-10));
-        write(QStringLiteral("Work/x.y.rvf"), kNow.addDays(-20));
-        // Not notes: backups, lock files, the folder index, other files.
-        for (const char *name : { "b.rvf_bak", "b.rvf_bak2", "b.rvf.tmp", "_folder.cfg", "readme.txt",
-                 "Work/.rvf", "Work/Plan.dgr_bak3" })
-            write(QLatin1String(name), kNow);
-    }
-    void TearDown() override { QLocale::setDefault(m_previousLocale); }
-
-    void write(const QString &relative, const QDateTime &modified)
-    {
-        const QString path = m_dir.filePath(relative);
-        ASSERT_TRUE(QDir().mkpath(QFileInfo(path).path()));
-        QFile f(path);
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write("x");
-        f.flush();
-        ASSERT_TRUE(f.setFileTime(modified, QFileDevice::FileModificationTime));
-    }
-
-    QString sep(const char *path) const { return QDir::toNativeSeparators(QLatin1String(path)); }
-
-    QTemporaryDir m_dir;
-    QLocale m_previousLocale;
-};
-
-// Lists compare as one readable text.
-std::string joined(const QStringList &list)
-{
-    return list.join(QLatin1Char('|')).toStdString();
-}
-
-QStringList names(const QList<NoteByDate> &notes)
-{
-    QStringList out;
-    for (const NoteByDate &n : notes)
-        out << n.displayName;
-    return out;
-}
+using namespace ov::test;
 
 TEST_F(NotesByDateTest, collectsEveryNoteNewestFirstWithItsPathBelowTheLocation)
 {
@@ -142,69 +72,6 @@ TEST_F(NotesByDateTest, timeColumnNamesTodayAndYesterday)
     ASSERT_TRUE(LoadLanguage(QStringLiteral("german.lng"), kLanguageFolder));
     EXPECT_EQ(NotesByDateTimeText(kNow.addSecs(-1), kNow), QStringLiteral("Heute, 09:59:59"));
     LoadLanguage(QStringLiteral("english.lng"), kLanguageFolder);
-}
-
-QStringList rows(const QTreeWidget *list, int column)
-{
-    QStringList out;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        out << list->topLevelItem(i)->text(column);
-    return out;
-}
-
-TEST_F(NotesByDateTest, dialogListsFiltersAndOpensTheSelectedNotes)
-{
-    test::FakeClock clock(kNow);
-    TdlgLastModifiedNotes dialog(m_dir.path());
-    EXPECT_EQ(dialog.windowTitle(), GetText(2359));
-    auto *list = dialog.findChild<QTreeWidget *>(QStringLiteral("lvNotes"));
-    auto *find = dialog.findChild<QLineEdit *>(QStringLiteral("dfFind"));
-    auto *ok = dialog.findChild<QPushButton *>(QStringLiteral("OKBtn"));
-    auto *cancel = dialog.findChild<QPushButton *>(QStringLiteral("CancelBtn"));
-    ASSERT_TRUE(list && find && ok && cancel);
-    EXPECT_EQ(list->headerItem()->text(0), GetText(2143));
-    EXPECT_EQ(list->headerItem()->text(1), GetText(2360));
-    EXPECT_EQ(ok->text(), GetText(2361));
-    EXPECT_EQ(cancel->text(), GetText(1010));
-    EXPECT_EQ(dialog.findChild<QLabel *>(QStringLiteral("LabelFind"))->text(), GetText(2043));
-
-    EXPECT_EQ(list->topLevelItemCount(), 0); // read when shown
-    dialog.show();
-    EXPECT_EQ(joined(rows(list, 0)), joined(names(CollectNotesByDate(m_dir.path()))));
-    EXPECT_EQ(list->topLevelItem(0)->text(1), QStringLiteral("Today, 09:59:00"));
-    EXPECT_EQ(list->topLevelItem(3)->text(1), QStringLiteral("11-Mar-2026   10:00:00"));
-    EXPECT_FALSE(list->topLevelItem(0)->icon(0).isNull());
-    // Every row shows the note tree's icon of its type.
-    const QList<NoteByDate> notes = CollectNotesByDate(m_dir.path());
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        EXPECT_EQ(list->topLevelItem(i)->icon(0).cacheKey(), NoteKindIcon(notes[i].type).cacheKey()) << i;
-    EXPECT_EQ(list->currentItem(), list->topLevelItem(0));
-    EXPECT_EQ(dialog.selectedPaths(), QStringList({ QDir(m_dir.path()).absoluteFilePath("Work/Plan.dgr") }));
-
-    find->setText(QStringLiteral("work"));
-    EXPECT_EQ(
-        joined(rows(list, 0)), joined({ sep("/Work/Plan"), sep("/Work/Deep/Secret"), sep("/Work/x.y") }));
-    EXPECT_EQ(list->currentItem(), list->topLevelItem(0)); // the first row again
-    list->topLevelItem(2)->setSelected(true);
-
-    QSignalSpy chosen(&dialog, &TdlgLastModifiedNotes::notesChosen);
-    ok->click();
-    EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    ASSERT_EQ(chosen.count(), 1);
-    EXPECT_EQ(chosen.first().first().toStringList(),
-        QStringList({ QDir(m_dir.path()).absoluteFilePath("Work/Plan.dgr"),
-            QDir(m_dir.path()).absoluteFilePath("Work/x.y.rvf") }));
-}
-
-TEST_F(NotesByDateTest, cancelOpensNothing)
-{
-    test::FakeClock clock(kNow);
-    TdlgLastModifiedNotes dialog(m_dir.path());
-    QSignalSpy chosen(&dialog, &TdlgLastModifiedNotes::notesChosen);
-    dialog.show();
-    dialog.findChild<QPushButton *>(QStringLiteral("CancelBtn"))->click();
-    EXPECT_EQ(dialog.result(), QDialog::Rejected);
-    EXPECT_EQ(chosen.count(), 0);
 }
 
 } // namespace

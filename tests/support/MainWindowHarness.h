@@ -1,15 +1,21 @@
 #pragma once
 
-// Builds a real main window on a temporary data folder, with the subsystem
-// calls recorded and a tray whose availability the test chooses.
+// Builds a real main window on a temporary data folder, with the calls of its
+// life cycle recorded through recording modules, stores and utilities, and a
+// tray whose availability the test chooses.
 
 #include "core/FatalExit.h"
 #include "core/Settings.h"
+#include "core/StartupOptions.h"
+#include "organiser/stores/OrganiserStores.h"
 #include "support/ScriptedPrompter.h"
+#include "ui/calendar/CalendarModule.h"
+#include "ui/contacts/ContactsModule.h"
 #include "ui/notes/NotesModule.h"
 #include "ui/shell/MainWindowServices.h"
 #include "ui/shell/TfrmMain.h"
 #include "ui/shell/TrayIcon.h"
+#include "ui/todo/TodoModule.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,8 +27,8 @@
 
 namespace ov::test {
 
-// Every call is appended to a log that outlives the window, so the
-// destruction order can be read too.
+// The utilities of the frame: every call is appended to a log that outlives
+// the window, so the destruction order can be read too.
 class RecordingServices : public MainWindowServices
 {
 public:
@@ -30,89 +36,7 @@ public:
         : m_log(std::move(log))
     { }
 
-    bool reopenOpensNotes = false;
-    bool notesOfMarkedFoldersClosed = false;
-    bool noteAlreadyOpen = false;
-    QStringList marked;
-    // The note tabs are real: the calls reach the note tab as well.
-    bool realNotes = false;
-
-    void fillTodoViews() override { add("fillTodoViews"); }
-    void fillContactList() override { add("fillContactList"); }
-    void selectTodayInCalendar() override { add("selectTodayInCalendar"); }
-    void endTodoGridEdit() override { add("endTodoGridEdit"); }
-    void loadGridColumns() override { add("loadGridColumns"); }
-    void saveGridColumns() override { add("saveGridColumns"); }
     void startClockTimer() override { add("startClockTimer"); }
-
-    void createFirstTab() override
-    {
-        add("createFirstTab");
-        if (realNotes)
-            MainWindowServices::createFirstTab();
-    }
-    void fillNoteTree(const QString &folder) override
-    {
-        add(QStringLiteral("fillNoteTree ") + folder);
-        if (realNotes)
-            MainWindowServices::fillNoteTree(folder);
-    }
-    bool reopenTabFile() override
-    {
-        add("reopenTabFile");
-        return realNotes ? MainWindowServices::reopenTabFile() : reopenOpensNotes;
-    }
-    void writeTabFile() override
-    {
-        add("writeTabFile");
-        if (realNotes)
-            MainWindowServices::writeTabFile();
-    }
-    bool isNoteOpen(const QString &path) override
-    {
-        return realNotes ? MainWindowServices::isNoteOpen(path) : noteAlreadyOpen;
-    }
-    bool openNoteFile(const QString &path, bool inNewTab) override
-    {
-        add(QStringLiteral("openNoteFile %1 %2")
-                .arg(path, inNewTab ? QStringLiteral("new") : QStringLiteral("active")));
-        return realNotes ? MainWindowServices::openNoteFile(path, inNewTab) : true;
-    }
-    void openFirstNote() override
-    {
-        add("openFirstNote");
-        if (realNotes)
-            MainWindowServices::openFirstNote();
-    }
-    QStringList markedLocationFolders() override { return add("markedLocationFolders"), marked; }
-    bool saveAndCloseNotes(bool closeEncrypted, const QStringList &folders) override
-    {
-        add(QStringLiteral("saveAndCloseNotes %1 %2")
-                .arg(int(closeEncrypted))
-                .arg(folders.join(QLatin1Char(','))));
-        if (realNotes)
-            return MainWindowServices::saveAndCloseNotes(closeEncrypted, folders);
-        return notesOfMarkedFoldersClosed && !folders.isEmpty();
-    }
-    void saveFolderIndex() override { add("saveFolderIndex"); }
-    void closeAllTabs() override
-    {
-        add("closeAllTabs");
-        if (realNotes)
-            MainWindowServices::closeAllTabs();
-    }
-    void closeActiveNote() override
-    {
-        add("closeActiveNote");
-        if (realNotes)
-            MainWindowServices::closeActiveNote();
-    }
-    void freeTabs() override
-    {
-        add("freeTabs");
-        if (realNotes)
-            MainWindowServices::freeTabs();
-    }
     void saveToolbarLayout() override { add("saveToolbarLayout"); }
     void loadToolbarLayout() override { add("loadToolbarLayout"); }
     void announceProgramEnd() override { add("announceProgramEnd"); }
@@ -125,6 +49,165 @@ private:
     void add(const char *call) { m_log->append(QString::fromLatin1(call)); }
     void add(const QString &call) { m_log->append(call); }
     QSharedPointer<QStringList> m_log;
+};
+
+// The Notes module with its life-cycle steps recorded. Without `realNotes`
+// the steps only record (no tab file, no note is touched); with it they
+// reach the real tabs and tree as well.
+class RecordingNotes : public NotesModule
+{
+public:
+    RecordingNotes(QSharedPointer<QStringList> log, ModuleHost &host, QObject *parent)
+        : NotesModule(host, parent)
+        , m_log(std::move(log))
+    { }
+
+    bool reopenOpensNotes = false;
+    bool notesOfMarkedFoldersClosed = false;
+    bool noteAlreadyOpen = false;
+    QStringList marked;
+    bool realNotes = false;
+
+protected:
+    void createFirstTab() override
+    {
+        add("createFirstTab");
+        if (realNotes)
+            NotesModule::createFirstTab();
+    }
+    void loadNoteTree(const QString &folder) override
+    {
+        add(QStringLiteral("fillNoteTree ") + folder);
+        if (realNotes)
+            NotesModule::loadNoteTree(folder);
+    }
+    bool reopenTabFile() override
+    {
+        add("reopenTabFile");
+        return realNotes ? NotesModule::reopenTabFile() : reopenOpensNotes;
+    }
+    void writeTabFile() override
+    {
+        add("writeTabFile");
+        if (realNotes)
+            NotesModule::writeTabFile();
+    }
+    bool isNoteOpen(const QString &path) override
+    {
+        return realNotes ? NotesModule::isNoteOpen(path) : noteAlreadyOpen;
+    }
+    bool openStartNote(const QString &path, bool inNewTab) override
+    {
+        add(QStringLiteral("openNoteFile %1 %2")
+                .arg(path, inNewTab ? QStringLiteral("new") : QStringLiteral("active")));
+        return realNotes ? NotesModule::openStartNote(path, inNewTab) : true;
+    }
+    QStringList markedLocationFolders() override { return add("markedLocationFolders"), marked; }
+    bool saveAndCloseNotes(bool closeEncrypted, const QStringList &folders) override
+    {
+        add(QStringLiteral("saveAndCloseNotes %1 %2")
+                .arg(int(closeEncrypted))
+                .arg(folders.join(QLatin1Char(','))));
+        if (realNotes)
+            return NotesModule::saveAndCloseNotes(closeEncrypted, folders);
+        return notesOfMarkedFoldersClosed && !folders.isEmpty();
+    }
+    void storeFolderIndex() override { add("saveFolderIndex"); }
+    void closeAllTabs() override
+    {
+        add("closeAllTabs");
+        if (realNotes)
+            NotesModule::closeAllTabs();
+    }
+    void closeActiveNote() override
+    {
+        add("closeActiveNote");
+        if (realNotes)
+            NotesModule::closeActiveNote();
+    }
+    void freeTabs() override
+    {
+        add("freeTabs");
+        if (realNotes)
+            NotesModule::freeTabs();
+    }
+
+public:
+    void openFirstNote() override
+    {
+        add("openFirstNote");
+        if (realNotes)
+            NotesModule::openFirstNote();
+    }
+
+private:
+    void add(const char *call) { m_log->append(QString::fromLatin1(call)); }
+    void add(const QString &call) { m_log->append(call); }
+    QSharedPointer<QStringList> m_log;
+};
+
+// An organiser module with its life-cycle hooks recorded as
+// "<module> <hook> [arguments]" before the module's own part runs.
+template<class Base> class RecordingModule : public Base
+{
+public:
+    template<class... Args>
+    RecordingModule(QSharedPointer<QStringList> log, const char *name, Args &&...args)
+        : Base(std::forward<Args>(args)...)
+        , m_log(std::move(log))
+        , m_name(QString::fromLatin1(name))
+    { }
+
+    void create() override { add(u"create"), Base::create(); }
+    void load() override { add(u"load"), Base::load(); }
+    void applySettings() override { add(u"applySettings"), Base::applySettings(); }
+    void loadLayouts() override { add(u"loadLayouts"), Base::loadLayouts(); }
+    void storeLoaded(OrganiserStores &stores, StoreKind store, bool loaded) override
+    {
+        add(QStringLiteral("storeLoaded %1 %2").arg(StoreName(store)).arg(int(loaded)));
+        Base::storeLoaded(stores, store, loaded);
+    }
+    void windowShown() override { add(u"windowShown"), Base::windowShown(); }
+    void startSecondPhase(const StartupOptions &options) override
+    {
+        add(u"startSecondPhase");
+        Base::startSecondPhase(options);
+    }
+    bool save(bool closeEncrypted, bool closeMarkedLocations) override
+    {
+        add(QStringLiteral("save %1 %2").arg(int(closeEncrypted)).arg(int(closeMarkedLocations)));
+        return Base::save(closeEncrypted, closeMarkedLocations);
+    }
+    void saveLayouts() override { add(u"saveLayouts"), Base::saveLayouts(); }
+    void saveForNextStart() override { add(u"saveForNextStart"), Base::saveForNextStart(); }
+    void close() override { add(u"close"), Base::close(); }
+    void free() override { add(u"free"), Base::free(); }
+    void minimised() override { add(u"minimised"), Base::minimised(); }
+    void restored(bool closedAtMinimise) override
+    {
+        add(QStringLiteral("restored %1").arg(int(closedAtMinimise)));
+        Base::restored(closedAtMinimise);
+    }
+
+    static QString StoreName(StoreKind store)
+    {
+        switch (store) {
+        case StoreKind::Alarms:
+            return QStringLiteral("Alarms");
+        case StoreKind::Todo:
+            return QStringLiteral("Todo");
+        case StoreKind::Contacts:
+            return QStringLiteral("Contacts");
+        case StoreKind::Calendar:
+            break;
+        }
+        return QStringLiteral("Calendar");
+    }
+
+private:
+    void add(QStringView hook) { m_log->append(m_name + QLatin1Char(' ') + hook.toString()); }
+    QSharedPointer<QStringList> m_log;
+    QString m_name;
 };
 
 // Stores that only record: no file is read or written.
@@ -233,7 +316,21 @@ protected:
         MainWindowParts parts;
         parts.services = std::make_unique<RecordingServices>(m_log);
         m_services = static_cast<RecordingServices *>(parts.services.get());
-        configure(*m_services);
+        parts.makeModule = [this](Module module, ModuleHost &host, OrganiserStores &stores, QObject *parent) -> MainModule * {
+            switch (module) {
+            case Module::Todo:
+                return new RecordingModule<TodoModule>(m_log, "Todo", parent);
+            case Module::Calendar:
+                return new RecordingModule<CalendarModule>(m_log, "Calendar", parent);
+            case Module::Contacts:
+                return new RecordingModule<ContactsModule>(m_log, "Contacts", host, stores, parent);
+            case Module::Notes:
+                break;
+            }
+            m_notes = new RecordingNotes(m_log, host, parent);
+            configure(*m_notes);
+            return m_notes;
+        };
         parts.stores = std::make_unique<RecordingStores>(m_log);
         m_stores = static_cast<RecordingStores *>(parts.stores.get());
         parts.tray = std::make_unique<FakeTray>(trayAvailable);
@@ -256,7 +353,7 @@ protected:
         ASSERT_TRUE(m_window->startupComplete());
     }
 
-    virtual void configure(RecordingServices &) { }
+    virtual void configure(RecordingNotes &) { }
 
     qsizetype count(const QString &call) const { return m_log->count(call); }
     qsizetype indexOf(const QString &call) const { return m_log->indexOf(call); }
@@ -266,6 +363,7 @@ protected:
     FatalExitRecorder m_fatal;
     QSharedPointer<QStringList> m_log = QSharedPointer<QStringList>::create();
     RecordingServices *m_services = nullptr;
+    RecordingNotes *m_notes = nullptr;
     RecordingStores *m_stores = nullptr;
     FakeTray *m_tray = nullptr;
     std::unique_ptr<TfrmMain> m_window;

@@ -2,6 +2,7 @@
 
 #include "core/Layout.h"
 #include "core/MessageBox.h"
+#include "core/Settings.h"
 #include "organiser/contacts/ContactRules.h"
 #include "organiser/contacts/TAdrList.h"
 #include "organiser/stores/OrganiserStores.h"
@@ -12,6 +13,7 @@
 
 #include <QAction>
 #include <QDate>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
@@ -555,6 +557,29 @@ bool ContactsModule::exportVCard(const QString &path, VCardVersion version, bool
     }
     ShowMessage(MessageKind::Information, GetText(2906).arg(chosen.size()));
     return true;
+}
+
+namespace {
+QString LayoutFile()
+{
+    return QDir(Settings().configFolder).filePath(QStringLiteral("velinpad2.ini"));
+}
+} // namespace
+
+void ContactsModule::loadLayouts()
+{
+    loadGridColumns(LayoutFile());
+}
+
+void ContactsModule::storeLoaded(OrganiserStores &, StoreKind store, bool loaded)
+{
+    if (store == StoreKind::Contacts && loaded)
+        FillContactList();
+}
+
+void ContactsModule::saveLayouts()
+{
+    saveGridColumns(LayoutFile());
 }
 
 void ContactsModule::loadGridColumns(const QString &layoutFile)

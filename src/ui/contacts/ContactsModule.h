@@ -63,6 +63,9 @@ public:
     void enter() override;
     void applyTexts() override;
     bool newItem() override;
+    void loadLayouts() override;
+    void storeLoaded(OrganiserStores &stores, StoreKind store, bool loaded) override;
+    void saveLayouts() override;
 
     // Refills the grid from the address book through the search field.
     void FillContactList();

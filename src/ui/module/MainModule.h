@@ -7,6 +7,10 @@ class QWidget;
 
 namespace ov {
 
+class OrganiserStores;
+enum class StoreKind;
+struct StartupOptions;
+
 // The four modules of the main window; the values are the navigation bar's
 // item indexes and the numbers stored as "LastModule".
 enum class Module { Notes = 0, Todo = 1, Calendar = 2, Contacts = 3 };
@@ -58,6 +62,80 @@ public:
     virtual bool confirmClose() { return true; }
     // The second start-up phase has finished.
     virtual void startupCompleted() { }
+
+    // --- life cycle ------------------------------------------------------------
+    // The frame calls these for every module, in the navigation bar's order,
+    // at fixed points of starting, saving and closing; the steps that span
+    // modules (the organiser stores, settings, toolbars, tray) stay with the
+    // frame. A module does its own part here and nothing else.
+
+    // Creation, once the settings and the language are loaded: the module's
+    // first objects (the Notes module: the first tab with an empty note).
+    virtual void create() { }
+    // Creation, after the window geometry and the toolbars: what the module
+    // shows from files of its own (the Notes module: the note tree of the
+    // notes folder, the tab groups, the clips). The organiser stores are
+    // loaded by the frame at the first show (see storeLoaded).
+    virtual void load() { }
+    // The settings the module shows: list fonts, colours, calendar sizing
+    // and week start. At creation, after the module loaded.
+    virtual void applySettings() { }
+    // First show, before the stores are read: the column layouts of the
+    // module's grids ("velinpad2.ini").
+    virtual void loadLayouts() { }
+    // First show: the frame has read one organiser store (to-do, contacts,
+    // alarms, calendar, in this order); `loaded` is false when its file
+    // could not be read. The stores object lives as long as the frame.
+    virtual void storeLoaded(OrganiserStores &stores, StoreKind store, bool loaded)
+    {
+        Q_UNUSED(stores);
+        Q_UNUSED(store);
+        Q_UNUSED(loaded);
+    }
+    // Every show of the window, the first one included, once the start
+    // module was switched to: the panel settings (calendar page, to-do
+    // panel switches).
+    virtual void windowShown() { }
+    // The second start-up phase, once the window is on screen and the tray
+    // icon is up: what the module opens (the Notes module: the tabs of the
+    // last run, the note of the command line, else the first note).
+    virtual void startSecondPhase(const StartupOptions &options) { Q_UNUSED(options); }
+    // Save all, before the frame saves the organiser stores: the module
+    // saves what it holds. `closeEncrypted`: encrypted notes are closed;
+    // `closeMarkedLocations`: notes lying in locations marked to be closed
+    // on minimising are closed. True when such notes were closed.
+    virtual bool save(bool closeEncrypted, bool closeMarkedLocations)
+    {
+        Q_UNUSED(closeEncrypted);
+        Q_UNUSED(closeMarkedLocations);
+        return false;
+    }
+    // Save all, after the organiser stores: layouts (the folder index of the
+    // current note location, the grids' column layouts).
+    virtual void saveLayouts() { }
+    // Closing, right after the last save all: what the next start reads
+    // (the Notes module: the tab file without the encrypted notes that were
+    // just closed).
+    virtual void saveForNextStart() { }
+    // Closing, after the settings and the toolbars were saved: the module
+    // lets go of what it holds open (the active note's lock file).
+    virtual void close() { }
+    // Destruction, before the organiser stores are freed: the module frees
+    // what it owns (the Notes module: every tab, last to first).
+    virtual void free() { }
+    // The window went to the task bar or the tray and save all has run.
+    virtual void minimised() { }
+    // The window came back from the task bar or the tray.
+    // `closedAtMinimise`: minimising closed notes because of their location.
+    virtual void restored(bool closedAtMinimise) { Q_UNUSED(closedAtMinimise); }
+
+    // --- frame ---------------------------------------------------------------
+    // The module was chosen (navigation bar, module command), also when it
+    // was already shown; enter() follows only when it was not.
+    virtual void selected() { }
+    // Whether the toolbars and the editing menus (Edit, Style, Insert,
+    // Table) belong to this module; they are shown and enabled only then.
+    virtual bool usesNoteEditing() const { return false; }
 
 signals:
     // The module's state changed what the frame's routed commands offer.

@@ -209,7 +209,7 @@ void NoteFileCommands::newNote(int entryType)
     const QPersistentModelIndex entry = AddEntry(model(), parent, chosen->name, entryType);
     model().setColor(entry, chosen->colorText);
     tree().expand(parent);
-    if (!note->StartNewNote(path, std::move(lock), kind)) {
+    if (!note->startNewNote(path, std::move(lock), kind)) {
         // Not written (the save said why): no note, no entry and no tab for it.
         note->CloseNote();
         DeleteFileQuiet(path);

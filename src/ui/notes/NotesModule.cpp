@@ -153,6 +153,7 @@ bool NotesModule::confirmClose()
 
 void NotesModule::startupCompleted()
 {
+    m_startupComplete = true;
     m_noteTabs->setStartupCompleted(true);
 }
 

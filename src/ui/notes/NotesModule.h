@@ -3,6 +3,7 @@
 #include "ui/module/MainModule.h"
 
 #include <QModelIndex>
+#include <QStringList>
 
 class QTabWidget;
 
@@ -56,7 +57,24 @@ public:
     bool confirmClose() override;
     void startupCompleted() override;
 
-    // --- what the frame's life cycle asks of the notes ------------------------
+    // Life cycle.
+    void create() override;
+    void load() override;
+    void applySettings() override;
+    void startSecondPhase(const StartupOptions &options) override;
+    bool save(bool closeEncrypted, bool closeMarkedLocations) override;
+    void saveLayouts() override;
+    void saveForNextStart() override;
+    void close() override;
+    void free() override;
+    void minimised() override;
+    void restored(bool closedAtMinimise) override;
+    void selected() override;
+    bool usesNoteEditing() const override { return true; }
+
+    // "tabs.grp" in the config folder.
+    static QString TabFilePath();
+
     // Opens the note file in the active tab (a new one first when asked) and
     // selects it in the tree; true when it opened.
     bool openNoteFile(const QString &path, bool inNewTab);
@@ -67,7 +85,7 @@ public:
     // nothing is opened.
     void selectFirstExistingNote();
     // Opens the first note of the tree whose file exists.
-    void openFirstNote();
+    virtual void openFirstNote();
     // Fills the tree from the notes folder of the settings and shows the
     // location in the location panel.
     void refillNoteTree();
@@ -115,6 +133,31 @@ public:
     NoteEditorMenu *editorMenu() const { return m_editorMenu; }
     NoteFileCommands *fileCommands() const { return m_fileCommands; }
     NoteTreeMenu *noteTreeMenu() const { return m_noteTreeMenu; }
+
+protected:
+    // The steps of the life cycle, one call each, so that a test can record
+    // them in the order the hooks above make them.
+    virtual void createFirstTab();
+    // Clears the tree and fills it from `notesFolder`.
+    virtual void loadNoteTree(const QString &notesFolder);
+    // Reopens the tabs of "tabs.grp"; true when a note was opened.
+    virtual bool reopenTabFile();
+    virtual void writeTabFile();
+    virtual bool isNoteOpen(const QString &path);
+    // The note named on the command line.
+    virtual bool openStartNote(const QString &path, bool inNewTab);
+    // The folders of the note locations marked to be closed on minimising.
+    virtual QStringList markedLocationFolders();
+    // Saves every modified note, last tab first; closes encrypted notes when
+    // asked and the notes lying in `closeFolders`. True when notes of those
+    // folders were closed.
+    virtual bool saveAndCloseNotes(bool closeEncrypted, const QStringList &closeFolders);
+    virtual void refreshTabDisplay();
+    virtual void storeFolderIndex();
+    virtual void closeAllTabs();
+    virtual void closeActiveNote();
+    // Every tab and its note, last to first.
+    virtual void freeTabs();
 
 private:
     bool inNotes() const;
@@ -165,6 +208,7 @@ private:
     EditDialogCommands *m_editDialogs = nullptr;
     NoteFileCommands *m_fileCommands = nullptr;
     NoteTreeMenu *m_noteTreeMenu = nullptr;
+    bool m_startupComplete = false;
 };
 
 } // namespace ov

@@ -91,16 +91,16 @@ public:
     // tab held is unloaded (its lock released), the kind's editor starts
     // empty (text in the default note font), marked modified, and is saved,
     // which writes the file. True when the file was written.
-    bool StartNewNote(const QString &path, std::unique_ptr<TMyLockFile> lock, NoteKind kind)
+    bool startNewNote(const QString &path, std::unique_ptr<TMyLockFile> lock, NoteKind kind)
     {
-        return m_session->StartNewNote(path, std::move(lock), kind);
+        return m_session->startNewNote(path, std::move(lock), kind);
     }
     // Reads another file of this text note (one of its backup generations)
     // into a document, an encrypted note's with the note's password. False
     // when it cannot be read.
-    bool LoadCopyInto(const QString &path, QTextDocument &document) const
+    bool loadCopyInto(const QString &path, QTextDocument &document) const
     {
-        return m_session->LoadCopyInto(path, document);
+        return m_session->loadCopyInto(path, document);
     }
     void setIconType(int entryType) { m_session->setIconType(entryType); }
     void setModified(bool modified) { m_session->setModified(modified); }

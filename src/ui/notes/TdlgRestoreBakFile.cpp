@@ -66,7 +66,7 @@ QWidget *TdlgRestoreBakFile::buildPage(const TMyNote &note, const BackupGenerati
         view->setObjectName(QStringLiteral("rvBak") + suffixOf(generation.number));
         view->setReadOnly(true);
         view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        if (!note.LoadCopyInto(generation.path, *view->document()))
+        if (!note.loadCopyInto(generation.path, *view->document()))
             view->setPlainText(QDir::toNativeSeparators(generation.path));
         layout->addWidget(view, 1);
     } else {

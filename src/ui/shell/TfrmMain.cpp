@@ -14,9 +14,9 @@
 #include "ui/shell/MainWindowServices.h"
 #include "ui/shell/NxOutlookBar.h"
 #include "ui/shell/TdlgLanguage.h"
-#include "ui/widgets/HelpTopic.h"
 #include "ui/shell/TrayIcon.h"
 #include "ui/todo/TodoModule.h"
+#include "ui/widgets/HelpTopic.h"
 #include "utilities/translation/Translation.h"
 
 #include <QAction>
@@ -77,6 +77,21 @@ int helpTopic(Module module)
     return kHelpTopicNotes;
 }
 
+MainModule *makeRealModule(Module module, ModuleHost &host, OrganiserStores &stores, QObject *parent)
+{
+    switch (module) {
+    case Module::Todo:
+        return new TodoModule(parent);
+    case Module::Calendar:
+        return new CalendarModule(parent);
+    case Module::Contacts:
+        return new ContactsModule(host, stores, parent);
+    case Module::Notes:
+        break;
+    }
+    return new NotesModule(host, parent);
+}
+
 } // namespace
 
 TfrmMain::TfrmMain(MainWindowParts parts, QWidget *parent)
@@ -98,7 +113,7 @@ TfrmMain::TfrmMain(MainWindowParts parts, QWidget *parent)
     });
 
     m_pixelsPerInch = logicalDpiY();
-    buildFrame();
+    buildFrame(parts.makeModule ? parts.makeModule : ModuleFactory(makeRealModule));
     m_menus = std::make_unique<MainMenus>(this, m_toolbarDock);
     wireCommands();
     m_hotKey = new platform::GlobalHotKey(this);
@@ -117,7 +132,7 @@ QString TfrmMain::applicationTitle()
     return ApplicationTitle();
 }
 
-void TfrmMain::buildFrame()
+void TfrmMain::buildFrame(const ModuleFactory &makeModule)
 {
     auto *central = new QWidget(this);
     central->setObjectName(QStringLiteral("PanelMain"));
@@ -165,14 +180,12 @@ void TfrmMain::buildFrame()
         newPage(m_rightBook, QString::fromLatin1(kRight[i]));
     }
 
-    m_notes = new NotesModule(*m_host, this);
-    m_todo = new TodoModule(this);
-    m_calendar = new CalendarModule(this);
-    m_contacts = new ContactsModule(*m_host, *m_stores, this);
+    for (int i = 0; i < 4; ++i)
+        m_modules[i] = makeModule(Module(i), *m_host, *m_stores, this);
+    m_notes = qobject_cast<NotesModule *>(m_modules[int(Module::Notes)]);
+    m_calendar = qobject_cast<CalendarModule *>(m_modules[int(Module::Calendar)]);
     for (MainModule *m : modules())
         m->buildPages(leftPage(m->module()), rightPage(m->module()));
-    m_services->attachNotes(m_notes);
-    m_services->attachContacts(m_contacts);
 
     QStyle *st = style();
     m_navBar->addItem(st->standardIcon(QStyle::SP_FileDialogContentsView), QString());
@@ -195,23 +208,23 @@ void TfrmMain::wireCommands()
     m.wire(u"mnuModuleTodo", this, [this] { SwitchModule(Module::Todo); });
     m.wire(u"mnuModuleCalendar", this, [this] { SwitchModule(Module::Calendar); });
     m.wire(u"mnuModuleContacts", this, [this] { SwitchModule(Module::Contacts); });
-    m.wire(u"mnuShowNavigationBar", this, [this](bool checked) { SetNavigationBarVisible(checked); });
+    m.wire(u"mnuShowNavigationBar", this, [this](bool checked) { setNavigationBarVisible(checked); });
     m.wire(u"ActionToTraybar", this, [this] { HideInTray(); });
-    m.wire(u"ActionMaximize", this, [this] { ToggleMaximize(); });
-    m.wire(u"mnuAlwaysOnTop", this, [this](bool checked) { SetAlwaysOnTop(checked); });
+    m.wire(u"ActionMaximize", this, [this] { toggleMaximize(); });
+    m.wire(u"mnuAlwaysOnTop", this, [this](bool checked) { setAlwaysOnTop(checked); });
     m.wire(u"mnuLanguage", this, [this] { runLanguageDialog(); });
     m.wire(u"mnuHelpContents", this, [this] { OpenHelpTopic(helpTopic(m_module)); });
     m.wire(u"ActionSaveAll", this, [this] { SaveAllNotes(false, false); });
-    m.wire(u"mnuExit", this, [this] { RequestExit(); });
-    m.wire(u"mnuTrayExit", this, [this] { RequestExit(); });
+    m.wire(u"mnuExit", this, [this] { requestExit(); });
+    m.wire(u"mnuTrayExit", this, [this] { requestExit(); });
     m.wire(u"mnuTrayRestore", this, [this] {
         if (!m_guard)
             RestoreMainWindow();
     });
     m_tray->setContextMenu(m.trayMenu());
     m_alarms = new AlarmCommands(*m_stores, this);
-    connect(m_alarms, &AlarmCommands::alarmListOpened, this, [this] { SetGuard(true); });
-    connect(m_alarms, &AlarmCommands::alarmListClosed, this, [this] { SetGuard(false); });
+    connect(m_alarms, &AlarmCommands::alarmListOpened, this, [this] { setGuard(true); });
+    connect(m_alarms, &AlarmCommands::alarmListClosed, this, [this] { setGuard(false); });
     m_alarms->wireCommands(m);
     wireRoutedCommands();
     for (MainModule *module : modules()) {
@@ -238,10 +251,11 @@ void TfrmMain::updateRoutedCommands()
     m_menus->setCommandEnabled(u"ActionPrevTab", cycles);
 }
 
-// The editing menus act on a note: they are enabled only in the Notes module.
+// The editing menus act on a note: they are enabled only in the module that
+// edits notes.
 void TfrmMain::updateModuleMenus()
 {
-    const bool notes = m_module == Module::Notes;
+    const bool notes = moduleObject(m_module)->usesNoteEditing();
     for (const QStringView name : { u"mnuEdit", u"mnuStyle", u"mnuInsert", u"mnuTable" }) {
         if (QMenu *menu = m_menus->menu(name))
             menu->menuAction()->setEnabled(notes);
@@ -255,7 +269,7 @@ void TfrmMain::runLanguageDialog()
 {
     // However the dialog closed, the language of the setting is loaded again.
     const std::optional<QString> chosen = TdlgLanguage::choose(LanguageFolder(), Settings().language, this);
-    ChangeLanguage(chosen.value_or(Settings().language));
+    changeLanguage(chosen.value_or(Settings().language));
 }
 
 void TfrmMain::applyTexts()
@@ -280,28 +294,17 @@ QWidget *TfrmMain::rightPage(Module module) const
 
 std::array<MainModule *, 4> TfrmMain::modules() const
 {
-    return { m_notes, m_todo, m_calendar, m_contacts };
+    return m_modules;
 }
 
 MainModule *TfrmMain::moduleObject(Module module) const
 {
-    switch (module) {
-    case Module::Notes:
-        return m_notes;
-    case Module::Todo:
-        return m_todo;
-    case Module::Calendar:
-        return m_calendar;
-    case Module::Contacts:
-        return m_contacts;
-    }
-    return m_notes;
+    return m_modules[int(module)];
 }
 
 void TfrmMain::SwitchModule(Module module)
 {
-    if (module == Module::Notes)
-        m_notes->showNoteTreePage();
+    moduleObject(module)->selected();
     if (m_moduleShown && module == m_module) {
         updateModuleMenus();
         emit moduleSwitched(module);
@@ -309,7 +312,7 @@ void TfrmMain::SwitchModule(Module module)
     }
     // Switching from the calendar's table view keeps old appointments: the
     // table is where the user looks at them.
-    if (module == Module::Calendar && !m_calendar->showsTableView())
+    if (module == Module::Calendar && m_calendar && !m_calendar->showsTableView())
         m_stores->purgeOldAppointments(Settings().deleteTasksAfterDays);
 
     setUpdatesEnabled(false);
@@ -318,7 +321,7 @@ void TfrmMain::SwitchModule(Module module)
     m_navBar->setActiveIndex(int(module));
     m_leftBook->setCurrentWidget(leftPage(module));
     m_rightBook->setCurrentWidget(rightPage(module));
-    m_toolbarDock->setVisible(module == Module::Notes);
+    m_toolbarDock->setVisible(moduleObject(module)->usesNoteEditing());
     setUpdatesEnabled(true);
     updateModuleMenus();
 
@@ -326,7 +329,7 @@ void TfrmMain::SwitchModule(Module module)
     emit moduleSwitched(module);
 }
 
-void TfrmMain::SetNavigationBarVisible(bool visible)
+void TfrmMain::setNavigationBarVisible(bool visible)
 {
     Settings().showOutlookbar = visible;
     m_navBar->setVisible(visible);
@@ -341,9 +344,9 @@ bool TfrmMain::isNavigationBarVisible() const
 
 void TfrmMain::FocusEditor()
 {
-    if (isMinimized() || isHidden())
+    if (isMinimized() || isHidden() || !m_notes)
         return;
-    m_services->focusEditor();
+    m_notes->focusEditor();
 }
 
 void TfrmMain::HideInTray()
@@ -364,10 +367,8 @@ void TfrmMain::AfterMinimise(bool closeMarkedLocations)
     if (!m_startupComplete)
         return;
     SaveAllNotes(true, closeMarkedLocations);
-    if (Settings().closeAllNotesOnMinimize) {
-        m_services->closeAllTabs();
-        m_services->closeActiveNote();
-    }
+    for (MainModule *module : modules())
+        module->minimised();
     platform::trimWorkingSet();
 }
 
@@ -385,14 +386,13 @@ void TfrmMain::RestoreMainWindow()
     m_services->showHiddenProgressWindow();
     raise();
     activateWindow();
-    if (m_notesClosedAtMinimise) {
-        m_notesClosedAtMinimise = false;
-        if (!Settings().closeAllNotesOnMinimize)
-            m_services->reopenTabFile();
-    }
+    const bool closedAtMinimise = m_notesClosedAtMinimise;
+    m_notesClosedAtMinimise = false;
+    for (MainModule *module : modules())
+        module->restored(closedAtMinimise);
 }
 
-void TfrmMain::ToggleMaximize()
+void TfrmMain::toggleMaximize()
 {
     if (isMinimized())
         return;
@@ -402,7 +402,7 @@ void TfrmMain::ToggleMaximize()
         showMaximized();
 }
 
-void TfrmMain::SetAlwaysOnTop(bool on)
+void TfrmMain::setAlwaysOnTop(bool on)
 {
     m_alwaysOnTop = on;
     Settings().alwaysOnTop = on;
@@ -424,7 +424,7 @@ bool TfrmMain::isAlwaysOnTop() const
     return m_alwaysOnTop;
 }
 
-void TfrmMain::ChangeLanguage(const QString &languageFile)
+void TfrmMain::changeLanguage(const QString &languageFile)
 {
     Settings().language = languageFile;
     // Reloads the language (English when it fails) and puts every text of
@@ -435,13 +435,13 @@ void TfrmMain::ChangeLanguage(const QString &languageFile)
     saveSettingsNow();
 }
 
-void TfrmMain::RequestExit()
+void TfrmMain::requestExit()
 {
     m_exitRequested = true;
     close();
 }
 
-void TfrmMain::Shutdown()
+void TfrmMain::shutdown()
 {
     // A hidden window gets its close event too.
     m_exitRequested = true;

@@ -14,6 +14,7 @@
 #include <QMainWindow>
 #include <QStringList>
 #include <array>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -28,11 +29,9 @@ namespace ov {
 
 class AlarmCommands;
 class CalendarModule;
-class ContactsModule;
 class MainMenus;
 class NotesModule;
 class NxOutlookBar;
-class TodoModule;
 
 // What a start hands to the main window.
 struct MainWindowContext
@@ -44,12 +43,16 @@ struct MainWindowContext
     bool startedMinimized = false;
 };
 
+// Makes the module of one navigation item, its widgets parented to `parent`.
+using ModuleFactory = std::function<MainModule *(Module module, ModuleHost &host, OrganiserStores &stores, QObject *parent)>;
+
 // What the main window is built from; a part left empty is the real one.
 struct MainWindowParts
 {
     std::unique_ptr<MainWindowServices> services;
     std::unique_ptr<OrganiserStores> stores;
     std::unique_ptr<TrayIcon> tray;
+    ModuleFactory makeModule;
 };
 
 // The main window: a frame that owns the organiser stores and the four
@@ -63,7 +66,7 @@ class TfrmMain : public QMainWindow
 
 public:
     explicit TfrmMain(MainWindowParts parts = {}, QWidget *parent = nullptr);
-    // Frees the tabs, then the stores.
+    // Frees the modules' objects (the tabs), then the stores.
     ~TfrmMain() override;
 
     static QString applicationTitle();
@@ -84,38 +87,38 @@ public:
     // asked.
     void SaveAllNotes(bool closeEncrypted, bool closeMarkedLocations);
     // The once-a-day clean-up; the clock timer calls it with force off.
-    bool RunDailyHousekeeping(bool force);
+    bool runDailyHousekeeping(bool force);
     // Runs the closing sequence now (termination signal, desktop logout) and
     // reports mainWindowClosed. Closing is never refused.
-    void Shutdown();
+    void shutdown();
     // A session checkpoint: saves everything and the settings, keeps running.
-    void SaveState();
+    void saveCheckpoint();
     // The Exit commands: close, whatever "MinimizeOnClose" says.
-    void RequestExit();
+    void requestExit();
 
     // --- frame ----------------------------------------------------------------
     void SwitchModule(Module module);
     // The screen's DPI changed: the window is rescaled from its current
     // pixels per inch to the new one and the icon sets follow.
-    void ChangeDpi(int newDpi);
+    void changeDpi(int newDpi);
     int pixelsPerInch() const { return m_pixelsPerInch; }
     Module currentModule() const { return m_module; }
-    void SetNavigationBarVisible(bool visible);
+    void setNavigationBarVisible(bool visible);
     bool isNavigationBarVisible() const;
     // F8 and the close box with "MinimizeOnClose": hide in the tray when the
     // desktop has one.
     void HideInTray();
     void AfterMinimise(bool closeMarkedLocations);
     // F11: normal <-> maximised; nothing while minimised.
-    void ToggleMaximize();
-    void SetAlwaysOnTop(bool on);
+    void toggleMaximize();
+    void setAlwaysOnTop(bool on);
     bool isAlwaysOnTop() const;
     // Set while the alarm list or the Today window is open: the tray, the
     // restore commands and the hot key do nothing then.
-    void SetGuard(bool on) { m_guard = on; }
+    void setGuard(bool on) { m_guard = on; }
     bool guard() const { return m_guard; }
     // After the language dialog chose a language file.
-    void ChangeLanguage(const QString &languageFile);
+    void changeLanguage(const QString &languageFile);
 
     // --- state ----------------------------------------------------------------
     bool startupComplete() const { return m_startupComplete; }
@@ -151,7 +154,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    void buildFrame();
+    void buildFrame(const ModuleFactory &makeModule);
     void wireCommands();
     void updateModuleMenus();
     // The new-tab and tab keys go to the shown module.
@@ -195,10 +198,10 @@ private:
     NotesModule *m_notes = nullptr;
     int m_pixelsPerInch = 96;
     QMetaObject::Connection m_screenDpiConnection;
-    TodoModule *m_todo = nullptr;
     CalendarModule *m_calendar = nullptr;
-    ContactsModule *m_contacts = nullptr;
     AlarmCommands *m_alarms = nullptr;
+    // In the navigation bar's order.
+    std::array<MainModule *, 4> m_modules {};
     std::unique_ptr<MainMenus> m_menus;
     platform::GlobalHotKey *m_hotKey = nullptr;
 

@@ -12,15 +12,11 @@
 #include "core/ProgramData.h"
 #include "core/Settings.h"
 #include "platform/GlobalHotKey.h"
-#include "ui/calendar/CalendarModule.h"
 #include "ui/commands/MainMenus.h"
-#include "ui/contacts/ContactsModule.h"
-#include "ui/notes/NotesModule.h"
 #include "ui/shell/MainWindowServices.h"
 #include "ui/shell/NxOutlookBar.h"
 #include "ui/shell/TfrmMain.h"
 #include "ui/shell/TrayIcon.h"
-#include "ui/todo/TodoModule.h"
 #include "ui/widgets/LanguageUi.h"
 #include "utilities/translation/Translation.h"
 
@@ -102,8 +98,8 @@ bool TfrmMain::Create(const MainWindowContext &context)
     // 11. The global hot key.
     m_hotKey->setKey(s.hotKey);
 
-    // 12. Calendar sizing and the spelling checkers.
-    m_services->applyCalendarSizing(s.tweaks.autoSizeMonthYearCalendar);
+    // 12. The spelling checkers (the calendar's sizing is a setting the
+    //     calendar applies with the others, step 19).
     m_services->configureSpelling();
 
     // 13. First start: the autostart entry and the example notes.
@@ -113,9 +109,10 @@ bool TfrmMain::Create(const MainWindowContext &context)
         CopyExampleNotes(m_programDataFolder + QStringLiteral("/templates/examples"), s.notesFolder);
     }
 
-    // 14. List fonts; 15. the first tab.
-    m_services->applyListFonts();
-    m_services->createFirstTab();
+    // 15. The modules' first objects: the first tab. (14. The list fonts
+    //     are settings each module applies, step 19.)
+    for (MainModule *module : modules())
+        module->create();
 
     // 16. Geometry and the window keys of "General".
     applyWindowGeometry();
@@ -123,25 +120,25 @@ bool TfrmMain::Create(const MainWindowContext &context)
     // 17. Toolbar layout.
     m_services->loadToolbarLayout();
 
-    // 18. The notes folder of the command line, then the note tree.
+    // 18. The notes folder of the command line, then what the modules show
+    //     from their own files: the note tree, the tab groups, the clips.
     if (!m_options.notesFolder.isEmpty() && QFileInfo(m_options.notesFolder).isDir())
         s.notesFolder = m_options.notesFolder;
-    m_services->fillNoteTree(s.notesFolder);
-    m_notes->updateLocationPanel();
+    for (MainModule *module : modules())
+        module->load();
 
-    // 19. Colours.
-    m_services->applyNoteColours();
+    // 19. The modules' settings: list fonts, colours, the calendar's sizing
+    //     and first day of the week, the views' colours.
+    for (MainModule *module : modules())
+        module->applySettings();
 
-    // 20. Interface texts, recent notes, program-shortcut check marks.
+    // 20. Interface texts, program-shortcut check marks.
     ApplyMainWindowTexts();
-    m_services->buildRecentNotesMenu();
     m_services->checkShortcutMenus();
     if (QMenu *blind = m_menus->menu(u"mnuBlindUser"))
         blind->menuAction()->setVisible(s.tweaks.blindUser);
 
-    // 21. Tab groups, clips, caption.
-    m_services->fillTabGroups();
-    m_services->fillClips();
+    // 21. The caption.
     setWindowTitle(ApplicationTitle() + (s.portable ? QStringLiteral(" Portable") : QString()));
 
     // 22. The error log's menu only when there is an error log; the notes
@@ -162,10 +159,6 @@ bool TfrmMain::Create(const MainWindowContext &context)
     }
     m_todayTemplate = today;
 
-    // 24. First day of the week; 25. view colours.
-    m_services->setCalendarFirstDayOfWeek(CalendarFirstDayOfWeek(s.tweaks.calendarWeekStartDay));
-    m_services->applyViewColours();
-
     m_created = true;
     return true;
 }
@@ -181,7 +174,7 @@ void TfrmMain::applyWindowGeometry()
     m_maximizeAtFirstShow = s.windowState == 2;
     m_splitter->setSizes({ s.splitter1, qMax(1, s.windowWidth - s.splitter1) });
     if (s.alwaysOnTop)
-        SetAlwaysOnTop(true);
+        setAlwaysOnTop(true);
 }
 
 void TfrmMain::reloadIconSets()
@@ -190,7 +183,7 @@ void TfrmMain::reloadIconSets()
     m_menus->applyDpi(m_pixelsPerInch);
 }
 
-void TfrmMain::ChangeDpi(int newDpi)
+void TfrmMain::changeDpi(int newDpi)
 {
     if (newDpi <= 0 || newDpi == m_pixelsPerInch)
         return;
@@ -212,8 +205,8 @@ void TfrmMain::watchScreenDpi()
         if (!screen)
             return;
         m_screenDpiConnection = connect(screen, &QScreen::logicalDotsPerInchChanged, this,
-            [this, screen] { ChangeDpi(qRound(screen->logicalDotsPerInchY())); });
-        ChangeDpi(qRound(screen->logicalDotsPerInchY()));
+            [this, screen] { changeDpi(qRound(screen->logicalDotsPerInchY())); });
+        changeDpi(qRound(screen->logicalDotsPerInchY()));
     };
     connect(window, &QWindow::screenChanged, this, follow);
     follow(window->screen());
@@ -227,7 +220,7 @@ void TfrmMain::firstShow()
     reloadIconSets();
     m_navBar->setDisplayCount(s.outlookbarDisplayCount);
     m_navBar->setActiveIndex(0);
-    SetNavigationBarVisible(s.showOutlookbar);
+    setNavigationBarVisible(s.showOutlookbar);
     if (QAction *check = m_menus->action(u"mnuAlwaysOnTop"))
         check->setChecked(m_alwaysOnTop);
     if (!m_created)
@@ -246,15 +239,16 @@ void TfrmMain::firstShow()
 
     try {
         // 3. Grid column layouts.
-        m_services->loadGridColumns();
-        // 4. The stores: to-do, contacts, alarms, calendar.
-        if (m_stores->load(StoreKind::Todo))
-            m_services->fillTodoViews();
-        if (m_stores->load(StoreKind::Contacts))
-            m_services->fillContactList();
-        m_stores->load(StoreKind::Alarms);
-        m_stores->load(StoreKind::Calendar);
-        m_services->selectTodayInCalendar();
+        for (MainModule *module : modules())
+            module->loadLayouts();
+        // 4. The stores: to-do, contacts, alarms, calendar; each module
+        //    fills its views from its store.
+        for (const StoreKind store :
+            { StoreKind::Todo, StoreKind::Contacts, StoreKind::Alarms, StoreKind::Calendar }) {
+            const bool loaded = m_stores->load(store);
+            for (MainModule *module : modules())
+                module->storeLoaded(*m_stores, store, loaded);
+        }
     } catch (const std::exception &e) {
         // 5. An error here leaves the stores unusable: report and end.
         m_services->reportError(QString::fromLocal8Bit(e.what()));
@@ -280,7 +274,8 @@ void TfrmMain::everyShow()
         return;
     const AAA_STRUCT &s = Settings();
     SwitchModule(StartModule(s.startWithModule, s.lastModule));
-    m_services->applyOrganiserPanelSettings();
+    for (MainModule *module : modules())
+        module->windowShown();
 }
 
 void TfrmMain::deferredStartup()
@@ -291,20 +286,10 @@ void TfrmMain::deferredStartup()
     // 1. The tray icon.
     if (s.trayIcon)
         m_tray->setVisible(true);
-    // 2. The tabs of the last run.
-    bool opened = false;
-    if (s.reopenLastTabs)
-        opened = m_services->reopenTabFile();
-    // 3. The note of the command line, in a new tab beside reopened ones.
-    const QString &note = m_options.noteFile;
-    if (!note.isEmpty() && QFileInfo(note).isFile()) {
-        const bool newTab = opened && !m_services->isNoteOpen(note);
-        if (m_services->openNoteFile(note, newTab))
-            opened = true;
-    }
-    // 4. Else the first note of the tree.
-    if (!opened)
-        m_services->openFirstNote();
+    // 2. The tabs of the last run; 3. the note of the command line; 4. else
+    //    the first note of the tree.
+    for (MainModule *module : modules())
+        module->startSecondPhase(m_options);
     // 5.
     FocusEditor();
     // 6. Start minimised: to the tray when a tray setting is on and the
@@ -326,19 +311,16 @@ void TfrmMain::deferredStartup()
 void TfrmMain::SaveAllNotes(bool closeEncrypted, bool closeMarkedLocations)
 {
     m_notesClosedAtMinimise = false;
-    // Before the tabs of the last run are back, the open notes and the tab
-    // file are left alone: writing it now would forget those tabs.
-    if (m_startupComplete) {
-        const QStringList marked = closeMarkedLocations ? m_services->markedLocationFolders() : QStringList();
-        m_services->writeTabFile();
-        if (m_services->saveAndCloseNotes(closeEncrypted, marked))
+    // The open notes and the tab file (once the tabs of the last run are
+    // back), an edit in progress in a grid.
+    for (MainModule *module : modules()) {
+        if (module->save(closeEncrypted, closeMarkedLocations))
             m_notesClosedAtMinimise = true;
     }
-    m_services->refreshTabDisplay();
-    m_services->endTodoGridEdit();
     m_stores->save();
-    m_services->saveFolderIndex();
-    m_services->saveGridColumns();
+    // The folder index of the note location, the grids' column layouts.
+    for (MainModule *module : modules())
+        module->saveLayouts();
 }
 
 DailyHousekeeping::Folders TfrmMain::housekeepingFolders() const
@@ -347,7 +329,7 @@ DailyHousekeeping::Folders TfrmMain::housekeepingFolders() const
     return { s.trashFolder, s.tempFolder, s.configFolder };
 }
 
-bool TfrmMain::RunDailyHousekeeping(bool force)
+bool TfrmMain::runDailyHousekeeping(bool force)
 {
     if (!m_housekeeping || !m_created)
         return false;
@@ -376,7 +358,7 @@ void TfrmMain::saveSettingsNow()
     SaveSettings(&geometry);
 }
 
-void TfrmMain::SaveState()
+void TfrmMain::saveCheckpoint()
 {
     if (!m_created || m_closing)
         return;
@@ -399,14 +381,12 @@ void TfrmMain::runClosingSequence()
         m_stores->purgeFinishedTodos(s.deleteTodosAfterDays);
         m_stores->purgeOldAppointments(s.deleteTasksAfterDays);
         // 4. Daily housekeeping, forced.
-        RunDailyHousekeeping(true);
+        runDailyHousekeeping(true);
         // 5. Save everything; encrypted notes are closed.
         SaveAllNotes(true, false);
-        // 6. The tab file again, without the closed encrypted notes. Only
-        //    when the tabs of the last run were reopened: before that the
-        //    file still holds them and must stay.
-        if (m_startupComplete)
-            m_services->writeTabFile();
+        // 6. The tab file again, without the closed encrypted notes.
+        for (MainModule *module : modules())
+            module->saveForNextStart();
         // 7. Settings and geometry.
         saveSettingsNow();
         // 8. Toolbar layout.
@@ -420,7 +400,8 @@ void TfrmMain::runClosingSequence()
         // 10. The busy cursor ends with this block.
     }
     // 11. The active tab's note releases its lock file.
-    m_services->closeActiveNote();
+    for (MainModule *module : modules())
+        module->close();
     // 12. The crash reporter learns that the program ends normally.
     m_services->announceProgramEnd();
     if (m_created)
@@ -430,18 +411,19 @@ void TfrmMain::runClosingSequence()
 
 TfrmMain::~TfrmMain()
 {
-    // Tabs last to first (each note deletes its lock file), then the stores.
-    m_services->freeTabs();
+    // The modules' objects (tabs last to first, each note deletes its lock
+    // file), then the stores.
+    for (MainModule *module : modules())
+        module->free();
     m_stores->free();
     // The modules go before the window's widgets: nothing a widget does
     // while it is torn down reaches a module.
-    m_services->attachNotes(nullptr);
-    for (MainModule *module : modules())
+    for (MainModule *&module : m_modules) {
         delete module;
+        module = nullptr;
+    }
     m_notes = nullptr;
-    m_todo = nullptr;
     m_calendar = nullptr;
-    m_contacts = nullptr;
     m_textsHook.reset();
 }
 

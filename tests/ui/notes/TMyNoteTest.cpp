@@ -1,5 +1,6 @@
 #include "ui/notes/TMyNote.h"
 
+#include "support/NoteFileFixture.h"
 #include "support/UiTestFixtures.h"
 #include "core/Settings.h"
 #include "documents/crypto/EncryptedNote.h"
@@ -33,22 +34,14 @@ using ov::test::writeAll;
 
 namespace {
 
-QByteArray rvfOf(const QString &html)
-{
-    QTextDocument doc;
-    doc.setHtml(html);
-    return SaveRvf(doc);
-}
-
-class TMyNoteTest : public test::NotesFolderTest
+class TMyNoteTest : public test::NoteFileTest
 {
 protected:
     void SetUp() override
     {
-        NotesFolderTest::SetUp();
+        NoteFileTest::SetUp();
         if (HasFatalFailure())
             return;
-        Settings().clipsFolder = m_dir.path() + QStringLiteral("/clips");
         m_tabs = std::make_unique<QTabWidget>();
         m_page = new QWidget;
         new QVBoxLayout(m_page);
@@ -58,19 +51,11 @@ protected:
     void TearDown() override
     {
         m_tabs.reset();
-        NotesFolderTest::TearDown();
+        NoteFileTest::TearDown();
     }
 
-    QString notePath(const QString &name, const QString &html = QStringLiteral("<p>Hello <b>world</b></p>"))
-    {
-        const QString path = m_dir.filePath(name);
-        writeAll(path, rvfOf(html));
-        return path;
-    }
     QString plainText() const { return m_note->editor()->document()->toPlainText(); }
 
-    test::ScriptedPrompter m_prompter;
-    test::FakeClock m_clock;
     std::unique_ptr<QTabWidget> m_tabs;
     QWidget *m_page = nullptr;
     TMyNote *m_note = nullptr;

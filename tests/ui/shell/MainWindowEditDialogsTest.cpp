@@ -32,7 +32,7 @@ const char *const kInTable[]
 class MainWindowEditDialogs : public MainWindowFixture
 {
 protected:
-    void configure(RecordingServices &services) override { services.realNotes = true; }
+    void configure(RecordingNotes &notes) override { notes.realNotes = true; }
 
     // A note of a paragraph, a 2 x 2 table and a paragraph after it.
     QString writeNote()

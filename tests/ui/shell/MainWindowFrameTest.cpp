@@ -145,9 +145,9 @@ TEST_F(MainWindowFrame, navigationBarShowsTheLargeCountAndFollowsItsCheck)
     EXPECT_EQ(bar->itemButton(0)->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
     EXPECT_TRUE(bar->isVisible());
 
-    m_window->SetNavigationBarVisible(false);
+    m_window->setNavigationBarVisible(false);
     EXPECT_FALSE(bar->isVisible());
-    m_window->RequestExit();
+    m_window->requestExit();
     const TAnsiIniFile ini(iniFile());
     EXPECT_EQ(
         ini.ReadString(QStringLiteral("General"), QStringLiteral("ShowOutlookbar"), {}), QStringLiteral("0"));
@@ -191,14 +191,14 @@ TEST_F(MainWindowFrame, closeMinimiseAndTrayFollowTheSettings)
         SCOPED_TRACE(c.name);
         presetIni("[General]\r\n" + c.general);
         startUp({}, c.trayAvailable);
-        m_services->marked = QStringList { QStringLiteral("/m") };
+        m_notes->marked = QStringList { QStringLiteral("/m") };
         m_log->clear();
         switch (c.act) {
         case Act::CloseBox:
             m_window->close();
             break;
         case Act::Exit:
-            m_window->RequestExit();
+            m_window->requestExit();
             break;
         case Act::Minimise:
             m_window->showMinimized();
@@ -245,8 +245,8 @@ TEST_F(MainWindowFrame, restoringBringsTheWindowBackAndReopensClosedNotes)
         SCOPED_TRACE(c.name);
         presetIni("[General]\r\n" + c.general);
         startUp();
-        m_services->marked = QStringList { QStringLiteral("/mnt/Stick") };
-        m_services->notesOfMarkedFoldersClosed = true;
+        m_notes->marked = QStringList { QStringLiteral("/mnt/Stick") };
+        m_notes->notesOfMarkedFoldersClosed = true;
         m_log->clear();
         m_window->HideInTray();
         ASSERT_TRUE(m_window->isHidden());
@@ -273,12 +273,12 @@ TEST_F(MainWindowFrame, guardFlagBlocksTheTrayTheHotKeyAndRestore)
 
     m_window->HideInTray();
     ASSERT_TRUE(m_window->isHidden());
-    m_window->SetGuard(true);
+    m_window->setGuard(true);
     m_tray->click();
     emit hotKey->activated();
     m_window->RestoreMainWindow();
     EXPECT_TRUE(m_window->isHidden());
-    m_window->SetGuard(false);
+    m_window->setGuard(false);
     emit hotKey->activated();
     EXPECT_TRUE(m_window->isVisible());
     m_window->HideInTray();
@@ -424,11 +424,11 @@ TEST_F(MainWindowFrame, dpiChangeRescalesTheWindowAndItsIcons)
     ASSERT_TRUE(toolbar);
     EXPECT_EQ(toolbar->iconSize().width(), IconSizeForDpi(16, dpi));
 
-    m_window->ChangeDpi(dpi * 2);
+    m_window->changeDpi(dpi * 2);
     EXPECT_EQ(m_window->pixelsPerInch(), dpi * 2);
     EXPECT_EQ(m_window->size(), QSize(1200, 800));
     EXPECT_EQ(toolbar->iconSize().width(), IconSizeForDpi(16, dpi * 2));
     // The same DPI again changes nothing.
-    m_window->ChangeDpi(dpi * 2);
+    m_window->changeDpi(dpi * 2);
     EXPECT_EQ(m_window->size(), QSize(1200, 800));
 }

@@ -36,26 +36,37 @@ TEST_F(MainWindowLifecycle, createsLoadsAndStartsInTheFixedOrder)
 {
     ASSERT_TRUE(create());
     // Creation: stores first, then the tab, the toolbars and the tree; the
-    // stores are not loaded before the window is shown.
+    // stores are not loaded before the window is shown. Every module
+    // creates, loads and applies its settings, in the navigation bar's order.
     EXPECT_TRUE(inOrder(*m_log,
-        { "createStores", "createFirstTab", "loadToolbarLayout",
-            QStringLiteral("fillNoteTree ") + programFolder() + QStringLiteral("/notes") }));
+        { "createStores", "createFirstTab", "Todo create", "Calendar create", "Contacts create",
+            "loadToolbarLayout", QStringLiteral("fillNoteTree ") + programFolder() + QStringLiteral("/notes"),
+            "Todo load", "Calendar load", "Contacts load", "Todo applySettings", "Calendar applySettings",
+            "Contacts applySettings" }));
     EXPECT_EQ(count(QStringLiteral("loadTodoStore")), 0);
+    EXPECT_EQ(count(QStringLiteral("Todo loadLayouts")), 0);
     EXPECT_FALSE(m_window->todayTemplate().trimmed().isEmpty());
 
     m_stores->contactsLoad = false;
     m_window->show();
     EXPECT_FALSE(m_window->startupComplete()); // the second phase waits for the event loop
+    // The grids' layouts first; each module hears of every store as soon as
+    // it was read, so a module's views fill before the next store loads.
     EXPECT_TRUE(inOrder(*m_log,
-        { "loadGridColumns", "loadTodoStore", "fillTodoViews", "loadContactStore", "loadAlarmStore",
-            "loadCalendarStore", "selectTodayInCalendar" }));
-    EXPECT_EQ(count(QStringLiteral("fillContactList")), 0); // contacts did not load
+        { "Todo loadLayouts", "Calendar loadLayouts", "Contacts loadLayouts", "loadTodoStore",
+            "Todo storeLoaded Todo 1", "Contacts storeLoaded Todo 1", "loadContactStore",
+            "Todo storeLoaded Contacts 0", "Contacts storeLoaded Contacts 0", "loadAlarmStore",
+            "Calendar storeLoaded Alarms 1", "loadCalendarStore", "Calendar storeLoaded Calendar 1",
+            "Todo windowShown", "Contacts windowShown" }));
+    EXPECT_EQ(count(QStringLiteral("Contacts storeLoaded Contacts 1")), 0); // contacts did not load
     EXPECT_EQ(count(QStringLiteral("startClockTimer")), 0);
+    EXPECT_EQ(count(QStringLiteral("Todo startSecondPhase")), 0);
 
     QCoreApplication::processEvents();
     EXPECT_TRUE(m_window->startupComplete());
-    EXPECT_TRUE(
-        inOrder(*m_log, { "selectTodayInCalendar", "reopenTabFile", "openFirstNote", "startClockTimer" }));
+    EXPECT_TRUE(inOrder(*m_log,
+        { "Calendar storeLoaded Calendar 1", "reopenTabFile", "openFirstNote", "Todo startSecondPhase",
+            "Contacts startSecondPhase", "startClockTimer" }));
     EXPECT_TRUE(m_tray->isVisible()); // "tray" is on by default
 }
 
@@ -82,7 +93,8 @@ TEST_F(MainWindowLifecycle, saveAllBeforeStartupCompleteLeavesNotesAndTabFileAlo
     m_log->clear();
     m_window->SaveAllNotes(true, true);
     // The stores' own order is the stores object's (tests/organiser/stores).
-    const QStringList stores { "saveStores", "saveFolderIndex", "saveGridColumns" };
+    const QStringList stores { "saveStores", "saveFolderIndex", "Todo saveLayouts", "Calendar saveLayouts",
+        "Contacts saveLayouts" };
     EXPECT_TRUE(inOrder(*m_log, stores));
     EXPECT_EQ(count(QStringLiteral("writeTabFile")), 0);
     EXPECT_EQ(count(QStringLiteral("markedLocationFolders")), 0);
@@ -90,12 +102,12 @@ TEST_F(MainWindowLifecycle, saveAllBeforeStartupCompleteLeavesNotesAndTabFileAlo
 
     QCoreApplication::processEvents();
     ASSERT_TRUE(m_window->startupComplete());
-    m_services->marked = QStringList { QStringLiteral("/mnt/Stick/Notes") };
+    m_notes->marked = QStringList { QStringLiteral("/mnt/Stick/Notes") };
     m_log->clear();
     m_window->SaveAllNotes(true, true);
     EXPECT_TRUE(inOrder(*m_log,
         QStringList { "markedLocationFolders", "writeTabFile", "saveAndCloseNotes 1 /mnt/Stick/Notes",
-            "endTodoGridEdit" }
+            "Todo save 1 1", "Calendar save 1 1", "Contacts save 1 1" }
             + stores));
     m_log->clear();
     m_window->SaveAllNotes(false, false);
@@ -112,13 +124,14 @@ TEST_F(MainWindowLifecycle, closingRunsItsStepsInOrderAndFreesInOrder)
     QSignalSpy closed(m_window.get(), &TfrmMain::mainWindowClosed);
     m_log->clear();
 
-    m_window->RequestExit();
+    m_window->requestExit();
     EXPECT_TRUE(m_window->closingDone());
     EXPECT_EQ(closed.count(), 1);
     EXPECT_TRUE(inOrder(*m_log,
         { "purgeFinishedTodos 9", "purgeOldAppointments 40", "deleteOldAutoBackups", "writeTabFile",
-            "saveAndCloseNotes 1 ", "saveStores", "saveGridColumns", "writeTabFile",
-            "saveToolbarLayout", "closeActiveNote", "announceProgramEnd" }));
+            "saveAndCloseNotes 1 ", "Todo save 1 0", "saveStores", "Todo saveLayouts", "writeTabFile",
+            "Todo saveForNextStart", "Contacts saveForNextStart", "saveToolbarLayout", "closeActiveNote",
+            "Todo close", "Calendar close", "Contacts close", "announceProgramEnd" }));
     const TAnsiIniFile ini(iniFile());
     EXPECT_EQ(
         ini.ReadString(QStringLiteral("General"), QStringLiteral("LastModule"), {}), QStringLiteral("2"));
@@ -133,7 +146,8 @@ TEST_F(MainWindowLifecycle, closingRunsItsStepsInOrderAndFreesInOrder)
 
     m_log->clear();
     m_window.reset();
-    EXPECT_EQ(*m_log, (QStringList { "freeTabs", "destroyStores" }));
+    EXPECT_EQ(
+        *m_log, (QStringList { "freeTabs", "Todo free", "Calendar free", "Contacts free", "destroyStores" }));
 }
 
 // Mended: closing before the tabs of the last run were reopened (a signal
@@ -141,11 +155,36 @@ TEST_F(MainWindowLifecycle, closingRunsItsStepsInOrderAndFreesInOrder)
 TEST_F(MainWindowLifecycle, closingBeforeStartupCompleteKeepsTheTabFile)
 {
     ASSERT_TRUE(create());
-    m_window->Shutdown();
+    m_window->shutdown();
     EXPECT_TRUE(m_window->closingDone());
     EXPECT_EQ(count(QStringLiteral("writeTabFile")), 0);
     EXPECT_EQ(count(QStringLiteral("saveStores")), 1); // the stores are still saved
     EXPECT_TRUE(QFile::exists(iniFile()));
+}
+
+TEST_F(MainWindowLifecycle, minimisingAndRestoringReachEveryModuleAfterSaving)
+{
+    startUp(); // "tray" on: hiding closes the notes of marked locations
+    m_notes->marked = QStringList { QStringLiteral("/mnt/Stick") };
+    m_notes->notesOfMarkedFoldersClosed = true;
+    m_log->clear();
+    m_window->HideInTray();
+    ASSERT_TRUE(m_window->isHidden());
+    EXPECT_TRUE(inOrder(*m_log,
+        { "markedLocationFolders", "saveAndCloseNotes 1 /mnt/Stick", "Todo save 1 1", "saveStores",
+            "Todo saveLayouts", "Todo minimised", "Calendar minimised", "Contacts minimised" }));
+
+    // The notes closed because of their location come back; the modules
+    // hear of it after the window is up again.
+    m_log->clear();
+    m_tray->click();
+    EXPECT_TRUE(inOrder(*m_log, { "reopenTabFile", "Todo restored 1", "Contacts restored 1" }));
+    m_notes->notesOfMarkedFoldersClosed = false;
+    m_window->HideInTray();
+    m_log->clear();
+    m_tray->click();
+    EXPECT_EQ(count(QStringLiteral("Todo restored 0")), 1);
+    EXPECT_EQ(count(QStringLiteral("reopenTabFile")), 0);
 }
 
 TEST_F(MainWindowLifecycle, noteOfTheCommandLineIsOpenedAsTheTabsAllow)
@@ -176,8 +215,8 @@ TEST_F(MainWindowLifecycle, noteOfTheCommandLineIsOpenedAsTheTabsAllow)
         SCOPED_TRACE(c.name);
         m_log->clear();
         ASSERT_TRUE(create(c.arg.isEmpty() ? QStringList() : QStringList { c.arg }));
-        m_services->reopenOpensNotes = c.reopened;
-        m_services->noteAlreadyOpen = c.alreadyOpen;
+        m_notes->reopenOpensNotes = c.reopened;
+        m_notes->noteAlreadyOpen = c.alreadyOpen;
         m_window->show();
         QCoreApplication::processEvents();
         for (const QString &call : c.expected)
@@ -280,24 +319,24 @@ TEST_F(MainWindowLifecycle, uninstallSwitchShowsItsDialogAndEnds)
 TEST_F(MainWindowLifecycle, alwaysOnTopIsSavedOnlyOnceStartedAndNotWhileClosing)
 {
     ASSERT_TRUE(create());
-    m_window->SetAlwaysOnTop(true);
+    m_window->setAlwaysOnTop(true);
     EXPECT_TRUE(m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_FALSE(QFile::exists(iniFile()));
 
     m_window->show();
     QCoreApplication::processEvents();
-    m_window->SetAlwaysOnTop(false);
+    m_window->setAlwaysOnTop(false);
     EXPECT_EQ(
         TAnsiIniFile(iniFile()).ReadString(QStringLiteral("General"), QStringLiteral("AlwaysOnTop"), {}),
         QStringLiteral("0"));
-    m_window->SetAlwaysOnTop(true);
+    m_window->setAlwaysOnTop(true);
     EXPECT_EQ(
         TAnsiIniFile(iniFile()).ReadString(QStringLiteral("General"), QStringLiteral("AlwaysOnTop"), {}),
         QStringLiteral("1"));
     EXPECT_TRUE(m_window->isVisible()); // not hidden by the change
 
     // Closing switches the window back but keeps the setting on.
-    m_window->RequestExit();
+    m_window->requestExit();
     EXPECT_FALSE(m_window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(
         TAnsiIniFile(iniFile()).ReadString(QStringLiteral("General"), QStringLiteral("AlwaysOnTop"), {}),
@@ -308,12 +347,12 @@ TEST_F(MainWindowLifecycle, changingTheLanguageReappliesTextsAndSaves)
 {
     startUp();
     EXPECT_EQ(m_window->navigationBar()->itemText(0), QStringLiteral("Notes"));
-    m_window->ChangeLanguage(QStringLiteral("german.lng"));
+    m_window->changeLanguage(QStringLiteral("german.lng"));
     EXPECT_EQ(m_window->navigationBar()->itemText(0), GetText(2173));
     EXPECT_NE(GetText(2173), QStringLiteral("Notes"));
     EXPECT_EQ(TAnsiIniFile(iniFile()).ReadString(QStringLiteral("General"), QStringLiteral("Language"), {}),
         QStringLiteral("german.lng"));
-    m_window->ChangeLanguage(QStringLiteral("english.lng"));
+    m_window->changeLanguage(QStringLiteral("english.lng"));
     EXPECT_EQ(m_window->navigationBar()->itemText(0), QStringLiteral("Notes"));
 }
 
@@ -325,9 +364,9 @@ TEST_F(MainWindowLifecycle, housekeepingOnClosingCleansTheTrash)
     ASSERT_TRUE(SetFileTimes(old, QDateTime::currentDateTime().addDays(-30)));
     const QString fresh = Settings().trashFolder + QStringLiteral("/kept.rvf");
     writeText(fresh, "x");
-    EXPECT_FALSE(m_window->RunDailyHousekeeping(false)); // less than a day since the start
+    EXPECT_FALSE(m_window->runDailyHousekeeping(false)); // less than a day since the start
     EXPECT_TRUE(QFile::exists(old));
-    m_window->RequestExit();
+    m_window->requestExit();
     EXPECT_FALSE(QFile::exists(old));
     EXPECT_TRUE(QFile::exists(fresh));
 }
@@ -363,7 +402,7 @@ TEST_F(MainWindowStores, closingSavesTheLoadedStoresOnly)
     for (const QString &store : stores)
         writeText(store, "not even xml");
     ASSERT_TRUE(startReal(false));
-    m_window->Shutdown();
+    m_window->shutdown();
     for (const QString &store : stores)
         EXPECT_EQ(readText(store), QByteArray("not even xml")) << store.toStdString();
     m_window.reset();
@@ -372,7 +411,7 @@ TEST_F(MainWindowStores, closingSavesTheLoadedStoresOnly)
         QFile::remove(store);
     ASSERT_TRUE(startReal(true));
     ASSERT_TRUE(m_window->startupComplete());
-    m_window->RequestExit();
+    m_window->requestExit();
     for (const QString &store : stores)
         EXPECT_TRUE(readText(store).contains("<root>")) << store.toStdString();
 }

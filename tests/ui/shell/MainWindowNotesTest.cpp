@@ -22,7 +22,7 @@ namespace {
 class MainWindowNotes : public MainWindowFixture
 {
 protected:
-    void configure(RecordingServices &services) override { services.realNotes = true; }
+    void configure(RecordingNotes &notes) override { notes.realNotes = true; }
 
     QString writeNote(const QString &text)
     {
@@ -91,7 +91,7 @@ TEST_F(MainWindowNotes, closingTheProgramSavesTheNoteAndFreesItsLock)
     startUp({ QStringLiteral("--note=") + path });
     ASSERT_EQ(note()->fileName(), path);
     note()->editor()->insertPlainText(QStringLiteral("at the "));
-    m_window->RequestExit();
+    m_window->requestExit();
     ASSERT_TRUE(m_window->closingDone());
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".tmp")));
     QTextDocument onDisk;
@@ -124,7 +124,7 @@ TEST_F(MainWindowNotes, noteTreeShowsTheNotesFolderAndOpensItsFirstNote)
         QStringList({ QStringLiteral("Projects"), QStringLiteral("alpha"), QStringLiteral("Beta"),
             QStringLiteral("Hello") }));
 
-    m_window->services().openFirstNote();
+    m_window->notesModule()->openFirstNote();
     ASSERT_TRUE(note());
     EXPECT_EQ(note()->fileName(), folder + QStringLiteral("/alpha.rvf"));
     EXPECT_EQ(m_window->notesModule()->noteTree()->selectedEntry(), model->index(1, 0, root));
@@ -142,7 +142,7 @@ TEST_F(MainWindowNotes, encryptingANoteLeavesNoPlainCopyAndDecryptingNeedsItsPas
     m_window->show();
     QCoreApplication::processEvents();
     action("ActionRefreshNotelist")->trigger();
-    ASSERT_TRUE(m_window->services().openNoteFile(plain, false));
+    ASSERT_TRUE(m_window->notesModule()->openNoteFile(plain, false));
 
     QStringList answers { QStringLiteral("pw"), QStringLiteral("PW"), QStringLiteral("pw") };
     TMyNote::setPasswordAsker([&](QWidget *, bool) -> std::optional<QString> {

@@ -33,7 +33,7 @@ namespace {
 class MainWindowPaste : public MainWindowFixture
 {
 protected:
-    void configure(RecordingServices &services) override { services.realNotes = true; }
+    void configure(RecordingNotes &notes) override { notes.realNotes = true; }
     void TearDown() override
     {
         SetNoteFileChooser({});
@@ -240,7 +240,7 @@ TEST_F(MainWindowPaste, anEncryptedNoteClosedUnderTheDialogGetsNothing)
         ASSERT_TRUE(SaveEncryptedNoteFile(secret, SaveRvf(hidden), QStringLiteral("pw")));
         TMyNote::setPasswordAsker(
             [](QWidget *, bool) { return std::optional<QString>(QStringLiteral("pw")); });
-        ASSERT_TRUE(m_window->services().openNoteFile(secret, true));
+        ASSERT_TRUE(m_window->notesModule()->openNoteFile(secret, true));
         TMyNote::setPasswordAsker({});
         ASSERT_EQ(m_window->notesModule()->noteTabs()->count(), 2);
         QGuiApplication::clipboard()->setText(QStringLiteral("pasted words"));
@@ -273,7 +273,7 @@ TEST_F(MainWindowPaste, anEncryptedNoteClosedWhileItsPicturesDownloadGetsNothing
     hidden.setPlainText(QStringLiteral("hidden"));
     ASSERT_TRUE(SaveEncryptedNoteFile(secret, SaveRvf(hidden), QStringLiteral("pw")));
     TMyNote::setPasswordAsker([](QWidget *, bool) { return std::optional<QString>(QStringLiteral("pw")); });
-    ASSERT_TRUE(m_window->services().openNoteFile(secret, true));
+    ASSERT_TRUE(m_window->notesModule()->openNoteFile(secret, true));
     TMyNote::setPasswordAsker({});
     auto *html = new QMimeData;
     html->setHtml(QStringLiteral("<p>web <img src=\"http://example.org/a.png\"></p>"));

@@ -33,7 +33,7 @@ namespace {
 class MainWindowTabs : public MainWindowFixture
 {
 protected:
-    void configure(RecordingServices &services) override { services.realNotes = true; }
+    void configure(RecordingNotes &notes) override { notes.realNotes = true; }
     void TearDown() override
     {
         TMyNote::setPasswordAsker({});
@@ -75,7 +75,7 @@ protected:
     // Closes the window as the user does and frees it.
     void closeWindow()
     {
-        m_window->RequestExit();
+        m_window->requestExit();
         m_window.reset();
     }
 };
@@ -91,10 +91,10 @@ TEST_F(MainWindowTabs, restartRestoresTheSameTabsWithTheSameActiveTab)
     const QString secret = m_dir.filePath(QStringLiteral("elsewhere/secret.rvfenc"));
     ASSERT_TRUE(SaveEncryptedNoteFile(secret, rvf(QStringLiteral("hidden")), QStringLiteral("pw")));
     TMyNote::setPasswordAsker([](QWidget *, bool) { return std::optional<QString>(QStringLiteral("pw")); });
-    ASSERT_TRUE(m_window->services().openNoteFile(a, false));
-    ASSERT_TRUE(m_window->services().openNoteFile(b, true));
-    ASSERT_TRUE(m_window->services().openNoteFile(secret, true));
-    ASSERT_TRUE(m_window->services().openNoteFile(c, true));
+    ASSERT_TRUE(m_window->notesModule()->openNoteFile(a, false));
+    ASSERT_TRUE(m_window->notesModule()->openNoteFile(b, true));
+    ASSERT_TRUE(m_window->notesModule()->openNoteFile(secret, true));
+    ASSERT_TRUE(m_window->notesModule()->openNoteFile(c, true));
     tabs()->setTabLocked(3, true);
     tabs()->setActiveIndex(1);
     ASSERT_EQ(row(),
@@ -157,7 +157,7 @@ TEST_F(MainWindowTabs, tabCommandsFollowTheRowAndTheModule)
     EXPECT_FALSE(action("ActionCloseTab")->isEnabled());
     EXPECT_FALSE(action("ActionCloseAllTabs")->isEnabled());
     EXPECT_FALSE(action("ActionNextTab")->isEnabled());
-    ASSERT_TRUE(m_window->services().openNoteFile(note(QStringLiteral("a.rvf")), false));
+    ASSERT_TRUE(m_window->notesModule()->openNoteFile(note(QStringLiteral("a.rvf")), false));
 
     action("ActionNewTab")->trigger();
     ASSERT_EQ(tabs()->count(), 2);
@@ -166,7 +166,7 @@ TEST_F(MainWindowTabs, tabCommandsFollowTheRowAndTheModule)
     EXPECT_TRUE(action("ActionCloseTab")->isEnabled());
     EXPECT_TRUE(action("ActionCloseAllTabs")->isEnabled());
     // A click in the tree fills the empty tab.
-    ASSERT_TRUE(m_window->services().openNoteFile(note(QStringLiteral("b.rvf")), false));
+    ASSERT_TRUE(m_window->notesModule()->openNoteFile(note(QStringLiteral("b.rvf")), false));
     EXPECT_EQ(row(), (QStringList { QStringLiteral("a.rvf"), QStringLiteral("b.rvf") }));
 
     action("ActionNextTab")->trigger();
@@ -193,8 +193,8 @@ TEST_F(MainWindowTabs, closingAllNotesAtMinimisingKeepsChangesThatCannotBeSaved)
     startUp();
     const QString a = note(QStringLiteral("a.rvf"));
     const QString b = note(QStringLiteral("b.rvf"));
-    ASSERT_TRUE(m_window->services().openNoteFile(a, false));
-    ASSERT_TRUE(m_window->services().openNoteFile(b, true));
+    ASSERT_TRUE(m_window->notesModule()->openNoteFile(a, false));
+    ASSERT_TRUE(m_window->notesModule()->openNoteFile(b, true));
     tabs()->activeNote()->editor()->insertPlainText(QStringLiteral("precious "));
     // The note's file became a folder: nothing can be written over it.
     ASSERT_TRUE(QFile::remove(b));
@@ -214,7 +214,7 @@ TEST_F(MainWindowTabs, closingWithChangesThatCannotBeSavedAsksFirst)
 {
     startUp();
     const QString b = note(QStringLiteral("b.rvf"));
-    ASSERT_TRUE(m_window->services().openNoteFile(b, false));
+    ASSERT_TRUE(m_window->notesModule()->openNoteFile(b, false));
     tabs()->activeNote()->editor()->insertPlainText(QStringLiteral("precious "));
     ASSERT_TRUE(QFile::remove(b));
     ASSERT_TRUE(QDir().mkdir(b));
@@ -228,7 +228,7 @@ TEST_F(MainWindowTabs, closingWithChangesThatCannotBeSavedAsksFirst)
     });
 
     // No keeps the window and the text.
-    m_window->RequestExit();
+    m_window->requestExit();
     EXPECT_FALSE(m_window->closingDone());
     ASSERT_EQ(questions.size(), 1);
     EXPECT_EQ(questions[0], GetText(2790) + QLatin1Char('\n') + b + QStringLiteral("\n\n") + GetText(2791));
@@ -237,7 +237,7 @@ TEST_F(MainWindowTabs, closingWithChangesThatCannotBeSavedAsksFirst)
 
     // Once the file can be written, closing saves it and asks nothing.
     ASSERT_TRUE(QDir().rmdir(b));
-    m_window->RequestExit();
+    m_window->requestExit();
     EXPECT_TRUE(m_window->closingDone());
     EXPECT_EQ(questions.size(), 1);
     EXPECT_TRUE(readText(b).contains("precious"));
@@ -247,7 +247,7 @@ TEST_F(MainWindowTabs, theSessionEndingClosesWithoutAskingAboutUnsavedNotes)
 {
     startUp();
     const QString b = note(QStringLiteral("b.rvf"));
-    ASSERT_TRUE(m_window->services().openNoteFile(b, false));
+    ASSERT_TRUE(m_window->notesModule()->openNoteFile(b, false));
     tabs()->activeNote()->editor()->insertPlainText(QStringLiteral("typed "));
     ASSERT_TRUE(QFile::remove(b));
     ASSERT_TRUE(QDir().mkdir(b));
@@ -256,7 +256,7 @@ TEST_F(MainWindowTabs, theSessionEndingClosesWithoutAskingAboutUnsavedNotes)
         EXPECT_NE(kind, MessageKind::QuestionYesNo);
         return MessageResult::Ok;
     });
-    m_window->Shutdown();
+    m_window->shutdown();
     EXPECT_TRUE(m_window->closingDone());
 }
 
@@ -268,8 +268,8 @@ TEST_F(MainWindowTabs, anEncryptedNoteClosedWhileCloseWithoutSavingAsksIsLeftAlo
     ASSERT_TRUE(SaveEncryptedNoteFile(secret, rvf(QStringLiteral("hidden")), QStringLiteral("pw")));
     const QByteArray content = readText(secret);
     TMyNote::setPasswordAsker([](QWidget *, bool) { return std::optional<QString>(QStringLiteral("pw")); });
-    ASSERT_TRUE(m_window->services().openNoteFile(note(QStringLiteral("a.rvf")), false));
-    ASSERT_TRUE(m_window->services().openNoteFile(secret, true));
+    ASSERT_TRUE(m_window->notesModule()->openNoteFile(note(QStringLiteral("a.rvf")), false));
+    ASSERT_TRUE(m_window->notesModule()->openNoteFile(secret, true));
     tabs()->activeNote()->editor()->insertPlainText(QStringLiteral("typed "));
     // The window is minimised while the question is open: the encrypted
     // note is saved and closed with its tab.
@@ -297,7 +297,7 @@ TEST_F(MainWindowTabs, tabMenuActsOnTheTabUnderTheMouse)
     }
     action("ActionRefreshNotelist")->trigger();
     for (int i = 0; i < paths.size(); ++i)
-        ASSERT_TRUE(m_window->services().openNoteFile(paths.at(i), i > 0));
+        ASSERT_TRUE(m_window->notesModule()->openNoteFile(paths.at(i), i > 0));
     QTabBar *bar = tabs()->pageControl()->tabBar();
     auto *menu = m_window->findChild<QMenu *>(QStringLiteral("mnuRightTab"));
     ASSERT_TRUE(menu);
@@ -362,8 +362,8 @@ TEST_F(MainWindowTabs, tabGroupsAreSavedOpenedRenamedAndDeleted)
     startUp();
     const QString a = note(QStringLiteral("a.rvf"));
     const QString b = note(QStringLiteral("b.rvf"));
-    ASSERT_TRUE(m_window->services().openNoteFile(a, false));
-    ASSERT_TRUE(m_window->services().openNoteFile(b, true));
+    ASSERT_TRUE(m_window->notesModule()->openNoteFile(a, false));
+    ASSERT_TRUE(m_window->notesModule()->openNoteFile(b, true));
     auto *panel = m_window->findChild<TabGroupsPanel *>(QStringLiteral("PanelGroups"));
     ASSERT_TRUE(panel);
     auto *list = panel->findChild<QListWidget *>(QStringLiteral("ListViewGroup"));
@@ -392,10 +392,10 @@ TEST_F(MainWindowTabs, tabGroupsAreSavedOpenedRenamedAndDeleted)
 
     // Opening never reuses the active tab; open notes are only activated.
     tabs()->closeAllTabs();
-    ASSERT_TRUE(m_window->services().openNoteFile(note(QStringLiteral("x.rvf")), false));
+    ASSERT_TRUE(m_window->notesModule()->openNoteFile(note(QStringLiteral("x.rvf")), false));
     ASSERT_EQ(row(), QStringList { QStringLiteral("x.rvf") });
     tabs()->newTab();
-    ASSERT_TRUE(m_window->services().openNoteFile(b, false));
+    ASSERT_TRUE(m_window->notesModule()->openNoteFile(b, false));
     list->setCurrentRow(0);
     emit list->itemDoubleClicked(list->item(0));
     EXPECT_EQ(
@@ -425,7 +425,7 @@ TEST_F(MainWindowTabs, tabGroupsAreSavedOpenedRenamedAndDeleted)
 TEST_F(MainWindowTabs, editingCommandsFollowTheActiveTab)
 {
     startUp();
-    ASSERT_TRUE(m_window->services().openNoteFile(note(QStringLiteral("a.rvf")), false));
+    ASSERT_TRUE(m_window->notesModule()->openNoteFile(note(QStringLiteral("a.rvf")), false));
     EXPECT_TRUE(action("ActionBold")->isEnabled());
     action("ActionNewTab")->trigger();
     EXPECT_FALSE(action("ActionBold")->isEnabled());
@@ -439,8 +439,8 @@ TEST_F(MainWindowTabs, controlTabStepsThroughTheTabsFromTheEditor)
 {
     startUp();
     m_window->activateWindow();
-    ASSERT_TRUE(m_window->services().openNoteFile(note(QStringLiteral("a.rvf")), false));
-    ASSERT_TRUE(m_window->services().openNoteFile(note(QStringLiteral("b.rvf")), true));
+    ASSERT_TRUE(m_window->notesModule()->openNoteFile(note(QStringLiteral("a.rvf")), false));
+    ASSERT_TRUE(m_window->notesModule()->openNoteFile(note(QStringLiteral("b.rvf")), true));
     QApplication::setActiveWindow(m_window.get());
     QWidget *editor = tabs()->activeNote()->editor();
     editor->setFocus();

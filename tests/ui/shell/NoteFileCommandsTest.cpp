@@ -40,7 +40,7 @@ const QString kKeepProposed = QStringLiteral("<proposed>");
 class NoteFileCommandsTest : public MainWindowFixture
 {
 protected:
-    void configure(RecordingServices &services) override { services.realNotes = true; }
+    void configure(RecordingNotes &notes) override { notes.realNotes = true; }
 
     void SetUp() override
     {
@@ -107,7 +107,7 @@ protected:
     void open(const QString &relative)
     {
         select(relative);
-        ASSERT_TRUE(m_window->services().openNoteFile(notePath(relative), false));
+        ASSERT_TRUE(m_window->notesModule()->openNoteFile(notePath(relative), false));
         ASSERT_EQ(note()->fileName(), notePath(relative));
     }
     // The tree menu's item, refreshed the way opening the menu does.
@@ -374,7 +374,7 @@ TEST_F(NoteFileCommandsTest, anEncryptedNoteClosedWhileItsNewNameIsAskedIsNotRen
         if (!alone)
             open(QStringLiteral("Other"));
         select(QStringLiteral("Secret"));
-        ASSERT_TRUE(m_window->services().openNoteFile(notePath(QStringLiteral("Secret")), !alone));
+        ASSERT_TRUE(m_window->notesModule()->openNoteFile(notePath(QStringLiteral("Secret")), !alone));
         const QString secret = encryptActive();
         const QByteArray content = readAll(secret);
         TdlgNoteProp::setAsker([this](QWidget *, const QString &, const QString &,
@@ -716,7 +716,7 @@ TEST_F(NoteFileCommandsTest, anEncryptedNoteClosedWhileItsRestoreIsAskedIsNotRes
     start({ QStringLiteral("Other"), QStringLiteral("Secret") });
     open(QStringLiteral("Other"));
     select(QStringLiteral("Secret"));
-    ASSERT_TRUE(m_window->services().openNoteFile(notePath(QStringLiteral("Secret")), true));
+    ASSERT_TRUE(m_window->notesModule()->openNoteFile(notePath(QStringLiteral("Secret")), true));
     const QString secret = encryptActive();
     ASSERT_TRUE(QFileInfo::exists(secret + QStringLiteral("_bak")));
     const QByteArray content = readAll(secret);

@@ -165,7 +165,7 @@ void TfrmMain::buildFrame()
     }
 
     m_notes = new NotesModule(*m_host, this);
-    m_todo = new TodoModule(this);
+    m_todo = new TodoModule(*m_host, *m_stores, this);
     m_calendar = new CalendarModule(this);
     m_contacts = new ContactsModule(this);
     for (MainModule *m : modules())

@@ -144,6 +144,12 @@ TTodoList *TodoModule::list() const
     return m_stores.todos();
 }
 
+QAction *TodoModule::command(QStringView name) const
+{
+    // The menus are built after the pages.
+    return m_menusWired ? m_host.mainMenus().action(name) : nullptr;
+}
+
 bool TodoModule::isActive() const
 {
     return m_host.currentModule() == Module::Todo;
@@ -158,6 +164,7 @@ void TodoModule::buildPages(QWidget *leftPage, QWidget *rightPage)
     buildLeftPage(leftPage);
     buildRightPage(rightPage);
     buildContextMenu();
+    RefreshTodoGroupLists();
     applyTexts();
     setInputLineVisible(Settings().todoShowInputLine);
     setMemoPanelVisible(Settings().todoShowNoteField);
@@ -209,7 +216,6 @@ void TodoModule::buildLeftPage(QWidget *page)
             afterViewChange();
         }
     });
-    RefreshTodoGroupLists();
 }
 
 void TodoModule::buildRightPage(QWidget *page)
@@ -464,6 +470,7 @@ void TodoModule::prepareContextMenu()
 void TodoModule::wireCommands()
 {
     MainMenus &m = m_host.mainMenus();
+    m_menusWired = true;
     m.wire(u"mnuTodoShowInputLine", this, [this](bool on) { setInputLineVisible(on); });
     m.wire(u"mnuTodoShowNoteField", this, [this](bool on) { setMemoPanelVisible(on); });
     for (const ColumnEntry &e : kColumnEntries)
@@ -956,7 +963,7 @@ void TodoModule::commitInputLine()
 void TodoModule::setInputLineVisible(bool visible)
 {
     Settings().todoShowInputLine = visible;
-    if (QAction *a = m_host.mainMenus().action(u"mnuTodoShowInputLine"))
+    if (QAction *a = command(u"mnuTodoShowInputLine"))
         a->setChecked(visible);
     if (m_inputPanel)
         m_inputPanel->setVisible(visible && m_filter.view != TodoView::Trash);
@@ -965,7 +972,7 @@ void TodoModule::setInputLineVisible(bool visible)
 void TodoModule::setMemoPanelVisible(bool visible)
 {
     Settings().todoShowNoteField = visible;
-    if (QAction *a = m_host.mainMenus().action(u"mnuTodoShowNoteField"))
+    if (QAction *a = command(u"mnuTodoShowNoteField"))
         a->setChecked(visible);
     if (!m_memoPanel)
         return;
@@ -1024,7 +1031,7 @@ bool TodoModule::eventFilter(QObject *watched, QEvent *event)
 
 void TodoModule::syncColumnMenu()
 {
-    if (!m_grid)
+    if (!m_grid || !m_menusWired)
         return;
     MainMenus &m = m_host.mainMenus();
     for (const ColumnEntry &e : kColumnEntries)
@@ -1036,6 +1043,8 @@ void TodoModule::syncColumnMenu()
 
 void TodoModule::applyColumnMenu()
 {
+    if (!m_menusWired)
+        return;
     MainMenus &m = m_host.mainMenus();
     for (const ColumnEntry &e : kColumnEntries)
         if (QAction *a = m.action(QStringView(e.command))) {

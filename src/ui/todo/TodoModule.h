@@ -6,6 +6,7 @@
 #include <QPointer>
 #include <functional>
 
+class QAction;
 class QButtonGroup;
 class QCheckBox;
 class QComboBox;
@@ -115,6 +116,7 @@ private:
     TTodoList *list() const;
     void scheduleLayoutSave();
     bool isActive() const;
+    QAction *command(QStringView name) const;
     void buildLeftPage(QWidget *page);
     void buildRightPage(QWidget *page);
     void buildContextMenu();
@@ -142,6 +144,7 @@ private:
     bool m_showFinished = false; // View › Columns › Finish date
     bool m_layoutLoaded = false; // nothing is saved over the stored layout before
     bool m_layoutSavePending = false;
+    bool m_menusWired = false;
     DialogRunner m_runDialog;
 
     QWidget *m_left = nullptr;

@@ -576,6 +576,7 @@ void TodoModule::FillTodoList()
     updateEnableStates();
     m_model->setStrikeDone(m_filter.view != TodoView::Completed);
     TTodoList *l = list();
+    m_model->setList(l);
     QList<TTodoListItem *> rows;
     if (l) {
         l->PurgeFinished();

@@ -80,6 +80,8 @@ const MenuCommand kCommands[] = {
     { .name = "mnuWordWrap", .text = TextNo(2219), .flags = F::Checkable | F::Implemented },
     { .name = "mnuLineBreakOnWindow", .text = TextNo(2192), .flags = F::Checkable | F::Implemented },
     { .name = "mnuLineBreakOnPrinterMargin", .text = TextNo(2193), .flags = F::Checkable | F::Implemented },
+    // A to-do from the selected text of a note (the note editor's pop-up menu).
+    { .name = "mnuAddTodo", .text = TextNo(2892), .flags = F::Dialog | F::Implemented },
     { .name = "mnuTodoShowInputLine", .text = TextNo(2220), .flags = F::Checkable | F::Implemented },
     { .name = "mnuTodoShowNoteField", .text = TextNo(2221), .flags = F::Checkable | F::Implemented },
     { .name = "mnuTodoShowColumnPriority", .text = TextNo(2444), .flags = F::Checkable | F::Implemented },
@@ -336,7 +338,7 @@ const MenuLayout kLayout[] = {
 
     // Commands without a menu item answer their keys anywhere in the window.
     { .place = P::WindowKeys, .items =
-        "ActionSelectFavNote1 ActionSelectFavNote2 ActionSelectFavNote3 ActionNextTab ActionPrevTab" },
+        "ActionSelectFavNote1 ActionSelectFavNote2 ActionSelectFavNote3 ActionNextTab ActionPrevTab mnuAddTodo" },
 };
 // clang-format on
 

@@ -15,6 +15,9 @@
 #include "utilities/translation/Translation.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -465,12 +468,23 @@ void TodoModule::prepareContextMenu()
     item("mnuRightTodoRemoveGroupFilter")->setVisible(!trash && m_filter.groupSet);
 }
 
+QString TodoModule::selectedNoteText()
+{
+    // The note editor keeps the focus while its pop-up menu is open.
+    auto *editor = qobject_cast<QTextEdit *>(QApplication::focusWidget());
+    if (!editor)
+        return {};
+    // A subject is one line.
+    return editor->textCursor().selection().toPlainText().simplified();
+}
+
 // --- frame hooks ---------------------------------------------------------------------
 
 void TodoModule::wireCommands()
 {
     MainMenus &m = m_host.mainMenus();
     m_menusWired = true;
+    m.wire(u"mnuAddTodo", this, [this] { NewTodo(selectedNoteText()); });
     m.wire(u"mnuTodoShowInputLine", this, [this](bool on) { setInputLineVisible(on); });
     m.wire(u"mnuTodoShowNoteField", this, [this](bool on) { setMemoPanelVisible(on); });
     for (const ColumnEntry &e : kColumnEntries)

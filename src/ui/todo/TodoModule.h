@@ -89,6 +89,8 @@ public:
     void RestoreSelected();
     // The group filter set to the current item's group, or removed.
     void ShowGroup();
+    // The selected text of the focused note editor, on one line.
+    static QString selectedNoteText();
     // The quick input line's Enter.
     void commitInputLine();
     void resetInputLine();

@@ -27,6 +27,8 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextEdit>
+#include <QApplication>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -524,6 +526,38 @@ TEST_F(TodoModuleTest, PriorityAndGroupCommandsActOnTheSelection)
     // "Home" has no item any more.
     EXPECT_FALSE(list().Groups().contains(QStringLiteral("Home")));
     EXPECT_EQ(find<QComboBox>("cmbTodoGroups")->findText(QStringLiteral("Home")), -1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(TodoModuleTest, AddTodoCommandTakesTheSelectedNoteText)
+{
+    auto *editor = new QTextEdit(m_left);
+    editor->setPlainText(QStringLiteral("Intro\nCall the\nbank today\nOutro"));
+    QTextCursor cursor = editor->textCursor();
+    cursor.setPosition(6);
+    cursor.setPosition(25, QTextCursor::KeepAnchor);
+    editor->setTextCursor(cursor);
+    editor->show();
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    editor->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), editor);
+
+    QString subject;
+    m_module->setDialogRunner([&](TdlgTodoEdit &dialog) {
+        subject = dialog.findChild<QLineEdit *>(QStringLiteral("dfSubject"))->text();
+        return int(QDialog::Accepted);
+    });
+    QAction *command = m_host->mainMenus().action(u"mnuAddTodo");
+    ASSERT_TRUE(command->isEnabled());
+    const int before = list().Count();
+    command->trigger();
+    EXPECT_EQ(subject, QStringLiteral("Call the bank today"));
+    ASSERT_EQ(list().Count(), before + 1);
+    EXPECT_EQ(list().Item(before)->Subject, QStringLiteral("Call the bank today"));
 }
 
 } // namespace

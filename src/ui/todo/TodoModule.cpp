@@ -28,6 +28,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
 #include <QToolButton>
@@ -249,6 +250,14 @@ void TodoModule::buildRightPage(QWidget *page)
     connect(m_pbEdit, &QToolButton::clicked, this, [this] { EditTodo(CurrentTodo()); });
     connect(m_pbDelete, &QToolButton::clicked, this, [this] { DeleteSelected(); });
     connect(m_find, &QLineEdit::textChanged, this, [this] { onSearchChanged(); });
+
+    // Ctrl+I is the italic command of the notes; that command is off while
+    // this page is shown, and here the key goes to the quick input line.
+    auto *toInput = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_I), page, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(toInput, &QShortcut::activated, this, [this] {
+        if (m_inputPanel->isVisible())
+            m_inputSubject->setFocus();
+    });
 
     m_inputPanel = new QWidget(page);
     m_inputPanel->setObjectName(QStringLiteral("PanelTodoInputLine"));
@@ -491,13 +500,6 @@ void TodoModule::wireCommands()
         m.wire(QStringView(e.command), this, [this] { applyColumnMenu(); });
     if (QMenu *columns = m.menu(u"mnuTodoColumns"))
         connect(columns, &QMenu::aboutToShow, this, [this] { syncColumnMenu(); });
-    // Ctrl+I is the italic command elsewhere; on this page it goes to the
-    // quick input line.
-    if (QAction *italic = m.action(u"ActionItalic"))
-        connect(italic, &QAction::triggered, this, [this] {
-            if (isActive() && m_inputPanel->isVisibleTo(m_right))
-                m_inputSubject->setFocus();
-        });
     if (QAction *a = m.action(u"mnuTodoShowInputLine"))
         a->setChecked(Settings().todoShowInputLine);
     if (QAction *a = m.action(u"mnuTodoShowNoteField"))
@@ -529,6 +531,11 @@ void TodoModule::startupCompleted()
 {
     loadColumnLayout();
     FillTodoList();
+    // Started on this page: it was entered before the list was read.
+    if (isActive()) {
+        selectFirstRowIfNone();
+        m_grid->setFocus();
+    }
 }
 
 void TodoModule::applyTexts()

@@ -561,3 +561,21 @@ TEST_F(TodoModuleTest, AddTodoCommandTakesTheSelectedNoteText)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TodoModuleTest, CtrlIGoesToTheQuickInputLineAndEscBack)
+{
+    m_window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(m_window.get()));
+    m_module->grid()->setFocus();
+    QTest::keyClick(m_module->grid(), Qt::Key_I, Qt::ControlModifier);
+    auto *line = find<QLineEdit>("dfTodoInputLine");
+    EXPECT_EQ(QApplication::focusWidget(), line);
+    QTest::keyClicks(line, QStringLiteral("half"));
+    QTest::keyClick(line, Qt::Key_Escape);
+    EXPECT_TRUE(line->text().isEmpty());
+    EXPECT_EQ(QApplication::focusWidget(), m_module->grid());
+}
+
+} // namespace

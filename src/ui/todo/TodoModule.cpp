@@ -55,6 +55,8 @@ constexpr ColumnEntry kColumnEntries[] = {
     { u"mnuTodoShowColumnMemo", TodoTableModel::ColMemo },
 };
 
+constexpr int kDefaultWidths[kColumnCount] = { 22, 22, 22, 300, 100, 90, 90, 90 };
+
 // Sort kinds stored with the column layout: text, number, date, check box.
 constexpr int kSortKinds[kColumnCount] = { 3, 0, 1, 0, 0, 2, 1, 2 };
 
@@ -72,7 +74,11 @@ public:
         , m_showFinished(showFinished)
     { }
     int columnCount() const override { return kColumnCount; }
-    int columnWidth(int column) const override { return m_header->sectionSize(column); }
+    // A hidden column keeps its designed width for when it is shown again.
+    int columnWidth(int column) const override
+    {
+        return m_header->isSectionHidden(column) ? kDefaultWidths[column] : m_header->sectionSize(column);
+    }
     void setColumnWidth(int column, int width) override
     {
         if (width > 0 && column != TodoTableModel::ColDone)
@@ -296,14 +302,9 @@ void TodoModule::buildRightPage(QWidget *page)
     header->setMinimumSectionSize(18);
     header->setStretchLastSection(false);
     header->setSectionResizeMode(TodoTableModel::ColDone, QHeaderView::Fixed);
-    header->resizeSection(TodoTableModel::ColDone, 22);
-    header->resizeSection(TodoTableModel::ColMemo, 22);
-    header->resizeSection(TodoTableModel::ColPriority, 22);
+    for (int c = 0; c < kColumnCount; ++c)
+        header->resizeSection(c, kDefaultWidths[c]);
     header->setSectionResizeMode(TodoTableModel::ColSubject, QHeaderView::Stretch);
-    header->resizeSection(TodoTableModel::ColGroup, 100);
-    header->resizeSection(TodoTableModel::ColDueDate, 90);
-    header->resizeSection(TodoTableModel::ColCompletion, 90);
-    header->resizeSection(TodoTableModel::ColFinishDate, 90);
     header->setSortIndicator(TodoTableModel::ColSubject, Qt::AscendingOrder);
     header->setSectionHidden(TodoTableModel::ColFinishDate, true);
     // The done box stays the first column.
@@ -517,8 +518,11 @@ void TodoModule::enter()
     if (!m_shown)
         FillTodoList();
     selectFirstRowIfNone();
-    if (m_grid)
+    if (m_grid) {
         m_grid->setFocus();
+        // The page was hidden while the selection changed.
+        m_grid->viewport()->update();
+    }
 }
 
 bool TodoModule::newItem()
@@ -531,6 +535,9 @@ void TodoModule::startupCompleted()
 {
     loadColumnLayout();
     FillTodoList();
+    setInputLineVisible(Settings().todoShowInputLine);
+    setMemoPanelVisible(Settings().todoShowNoteField);
+    m_hideCompleted->setChecked(Settings().todoHideCompleted);
     // Started on this page: it was entered before the list was read.
     if (isActive()) {
         selectFirstRowIfNone();

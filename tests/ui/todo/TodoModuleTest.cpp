@@ -579,3 +579,17 @@ TEST_F(TodoModuleTest, CtrlIGoesToTheQuickInputLineAndEscBack)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TodoModuleTest, EnteringThePageSelectsTheFirstRow)
+{
+    m_module->grid()->clearSelection();
+    m_module->grid()->setCurrentIndex({});
+    m_module->enter();
+    EXPECT_EQ(m_module->CurrentTodo(), byName("Alpha"));
+    EXPECT_EQ(m_module->grid()->selectionModel()->selectedRows().size(), 1);
+    EXPECT_EQ(m_module->selectedTodos(), QList<TTodoListItem *>({ byName("Alpha") }));
+}
+
+} // namespace

@@ -6,7 +6,8 @@
 //   filter   a change of the group filter (refill through the group)
 //
 // Times are CPU times of this process (user + system), the median of
-// several runs, with the wall-clock median beside them. One frame at 60 Hz
+// several runs, with the wall-clock median beside them; each step includes
+// the event processing after it, where the views lay out and paint. One frame at 60 Hz
 // is 16.7 ms; the table says whether each step stays under it. The exit
 // code is 0 either way.
 
@@ -68,6 +69,8 @@ Figure measure(const std::function<void()> &prepare, const std::function<void()>
         t.start();
         const double c0 = cpuMs();
         step();
+        // The views lay out and paint what changed: the rest of the frame.
+        QCoreApplication::processEvents();
         cpu.push_back(cpuMs() - c0);
         wall.push_back(t.nsecsElapsed() / 1e6);
     }

@@ -15,9 +15,10 @@ bool TodoFilter::accepts(const TTodoListItem &item) const
     if (view == TodoView::All && hideCompleted && item.Done)
         return false;
     if (!search.trimmed().isEmpty()) {
-        const QString hay = item.Subject.toLower() + QLatin1String("\r\n") + item.Group.toLower()
-            + QLatin1String("\r\n") + item.Memo.toLower();
-        if (!hay.contains(search.toLower()))
+        // Subject, group and memo, each on its own: the search field holds
+        // one line, so no match can span two of them.
+        if (!item.Subject.contains(search, Qt::CaseInsensitive) && !item.Group.contains(search, Qt::CaseInsensitive)
+            && !item.Memo.contains(search, Qt::CaseInsensitive))
             return false;
     }
     return passesGroup(item);

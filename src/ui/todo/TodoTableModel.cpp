@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QPalette>
 #include <algorithm>
+#include <vector>
 
 namespace ov {
 
@@ -29,7 +30,9 @@ QColor systemGrey()
 
 TodoTableModel::TodoTableModel(QObject *parent)
     : QAbstractTableModel(parent)
-{ }
+{
+    m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+}
 
 TodoTableModel::~TodoTableModel() = default;
 
@@ -321,8 +324,29 @@ void TodoTableModel::sort(int column, Qt::SortOrder order)
 
 void TodoTableModel::sortRows()
 {
-    QCollator collator;
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const bool ascending = m_sortOrder == Qt::AscendingOrder;
+    if (m_sortColumn == ColSubject || m_sortColumn == ColGroup) {
+        // Every key made first (an insertion may move the others), then
+        // each looked up once, then sorted by the keys.
+        auto textOf = [this](const TTodoListItem *item) -> const QString & {
+            return m_sortColumn == ColSubject ? item->Subject : item->Group;
+        };
+        if (m_sortKeys.size() > 100000) // texts edited away are not kept for ever
+            m_sortKeys.clear();
+        for (const TTodoListItem *item : std::as_const(m_items))
+            if (!m_sortKeys.contains(textOf(item)))
+                m_sortKeys.insert(textOf(item), m_collator.sortKey(textOf(item)));
+        std::vector<std::pair<const QCollatorSortKey *, TTodoListItem *>> keyed;
+        keyed.reserve(size_t(m_items.size()));
+        for (TTodoListItem *item : std::as_const(m_items))
+            keyed.emplace_back(&*m_sortKeys.constFind(textOf(item)), item);
+        std::stable_sort(keyed.begin(), keyed.end(), [ascending](const auto &a, const auto &b) {
+            return ascending ? a.first->compare(*b.first) < 0 : b.first->compare(*a.first) < 0;
+        });
+        for (size_t i = 0; i < keyed.size(); ++i)
+            m_items[qsizetype(i)] = keyed[i].second;
+        return;
+    }
     auto less = [&](const TTodoListItem *a, const TTodoListItem *b) -> bool {
         switch (m_sortColumn) {
         case ColDone:
@@ -331,10 +355,6 @@ void TodoTableModel::sortRows()
             return a->Memo.isEmpty() > b->Memo.isEmpty();
         case ColPriority:
             return a->Priority < b->Priority;
-        case ColSubject:
-            return collator.compare(a->Subject, b->Subject) < 0;
-        case ColGroup:
-            return collator.compare(a->Group, b->Group) < 0;
         case ColDueDate:
             return a->DueDate < b->DueDate;
         case ColCompletion:
@@ -345,7 +365,7 @@ void TodoTableModel::sortRows()
             return false;
         }
     };
-    if (m_sortOrder == Qt::AscendingOrder)
+    if (ascending)
         std::stable_sort(m_items.begin(), m_items.end(), less);
     else
         std::stable_sort(m_items.begin(), m_items.end(), [&](auto *a, auto *b) { return less(b, a); });

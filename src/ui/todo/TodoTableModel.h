@@ -3,6 +3,8 @@
 #include "core/OrgDateTime.h"
 
 #include <QAbstractTableModel>
+#include <QCollator>
+#include <QHash>
 #include <QList>
 
 namespace ov {
@@ -80,6 +82,10 @@ private:
     int m_sortColumn = ColSubject;
     Qt::SortOrder m_sortOrder = Qt::AscendingOrder;
     bool m_strikeDone = true;
+    QCollator m_collator;
+    // Collation keys of subject and group texts, kept between sorts: a
+    // refill sorts thousands of rows by the same texts again.
+    QHash<QString, QCollatorSortKey> m_sortKeys;
 };
 
 } // namespace ov

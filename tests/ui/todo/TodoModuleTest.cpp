@@ -593,3 +593,24 @@ TEST_F(TodoModuleTest, EnteringThePageSelectsTheFirstRow)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TodoModuleTest, SortsManyRowsBySubjectBothWays)
+{
+    // Enough distinct subjects for the kept collation keys to grow several
+    // times while one sort runs.
+    for (int i = 0; i < 3000; ++i)
+        add(QStringLiteral("Item %1").arg((i * 7919) % 3000, 4, 10, QLatin1Char('0')).toUtf8().constData(), "", 0);
+    m_module->FillTodoList();
+    m_module->grid()->sortByColumn(TodoTableModel::ColSubject, Qt::DescendingOrder);
+    const QStringList down = rows();
+    ASSERT_EQ(down.size(), 3004);
+    EXPECT_EQ(down.first(), QStringLiteral("Item 2999"));
+    EXPECT_EQ(down.last(), QStringLiteral("Alpha"));
+    m_module->grid()->sortByColumn(TodoTableModel::ColSubject, Qt::AscendingOrder);
+    EXPECT_EQ(rows().first(), QStringLiteral("Alpha"));
+    EXPECT_EQ(rows().at(4), QStringLiteral("Item 0000"));
+}
+
+} // namespace

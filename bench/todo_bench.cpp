@@ -105,7 +105,10 @@ public:
         m_rows = std::move(rows);
         endResetModel();
     }
-    int rowCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : int(m_rows.size()); }
+    int rowCount(const QModelIndex &parent = {}) const override
+    {
+        return parent.isValid() ? 0 : int(m_rows.size());
+    }
     int columnCount(const QModelIndex &parent = {}) const override { return parent.isValid() ? 0 : 8; }
     QVariant data(const QModelIndex &index, int role) const override
     {
@@ -122,9 +125,9 @@ void fillList(TTodoList &list)
 {
     std::mt19937 random(17);
     auto number = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-    static const char *const kWords[] = { "meeting", "Anna", "project", "review", "dentist", "call", "Ostrava",
-        "Müller", "budget", "lunch", "Zürich", "report", "team", "draft", "visit", "garden", "école", "plan",
-        "invoice", "Jiří" };
+    static const char *const kWords[]
+        = { "meeting", "Anna", "project", "review", "dentist", "call", "Ostrava", "Müller", "budget", "lunch",
+              "Zürich", "report", "team", "draft", "visit", "garden", "école", "plan", "invoice", "Jiří" };
     auto words = [&](int n) {
         QString out;
         for (int i = 0; i < n; ++i) {
@@ -202,7 +205,8 @@ int main(int argc, char **argv)
             ++searchRows;
     std::vector<TTodoListItem *> searched(all.begin(), all.begin() + std::ptrdiff_t(searchRows));
     const Figure bareSearch = measure([] {}, [&] { bare.reset(searched); });
-    const Figure search = measure([&] { find->setText(QStringLiteral("r")); }, [&] { find->setText(QStringLiteral("re")); });
+    const Figure search
+        = measure([&] { find->setText(QStringLiteral("r")); }, [&] { find->setText(QStringLiteral("re")); });
     find->clear();
 
     auto *groups = window.findChild<QComboBox *>(QStringLiteral("cmbTodoGroups"));

@@ -17,7 +17,8 @@ bool TodoFilter::accepts(const TTodoListItem &item) const
     if (!search.trimmed().isEmpty()) {
         // Subject, group and memo, each on its own: the search field holds
         // one line, so no match can span two of them.
-        if (!item.Subject.contains(search, Qt::CaseInsensitive) && !item.Group.contains(search, Qt::CaseInsensitive)
+        if (!item.Subject.contains(search, Qt::CaseInsensitive)
+            && !item.Group.contains(search, Qt::CaseInsensitive)
             && !item.Memo.contains(search, Qt::CaseInsensitive))
             return false;
     }

@@ -157,9 +157,9 @@ void TdlgTodoEdit::applyTo(TTodoList &list, TTodoListItem &item) const
     item.SetPriority(m_priority->currentIndex());
     SetTodoItemCompletion(item, m_completion->value(), OrgToday());
     item.DueDate = m_dueCheck->isChecked() ? OrgFromDate(m_dueDate->date()) : 0;
-    item.ReminderDate = m_reminderCheck->isChecked()
-        ? OrgEncode(m_reminderDate->date(), QTime(m_reminderTime->time().hour(), m_reminderTime->time().minute()))
-        : 0;
+    item.ReminderDate = m_reminderCheck->isChecked() ? OrgEncode(m_reminderDate->date(),
+                            QTime(m_reminderTime->time().hour(), m_reminderTime->time().minute()))
+                                                     : 0;
     item.GroupColor = m_color->color();
     item.Memo = m_memo->toPlainText();
     list.ApplyGroupColor(&item);

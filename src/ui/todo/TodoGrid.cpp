@@ -41,7 +41,8 @@ TodoItemDelegate::TodoItemDelegate(QObject *parent)
 
 TodoItemDelegate::~TodoItemDelegate() = default;
 
-void TodoItemDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
+void TodoItemDelegate::paint(
+    QPainter *painter, const QStyleOptionViewItem &option, const QModelIndex &index) const
 {
     if (index.column() != TodoTableModel::ColCompletion) {
         QStyledItemDelegate::paint(painter, option, index);
@@ -114,7 +115,8 @@ void TodoItemDelegate::setEditorData(QWidget *editor, const QModelIndex &index) 
     }
 }
 
-void TodoItemDelegate::setModelData(QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
+void TodoItemDelegate::setModelData(
+    QWidget *editor, QAbstractItemModel *model, const QModelIndex &index) const
 {
     switch (index.column()) {
     case TodoTableModel::ColGroup:
@@ -227,7 +229,8 @@ void TodoGrid::keyPressEvent(QKeyEvent *event)
             const int row = m_typeAhead.type(text.at(0), clock().now(), currentIndex().row(), m->rowCount(),
                 [m](int r) { return m->itemAt(r)->Subject; });
             if (row >= 0) {
-                const int col = currentIndex().isValid() ? currentIndex().column() : TodoTableModel::ColSubject;
+                const int col
+                    = currentIndex().isValid() ? currentIndex().column() : TodoTableModel::ColSubject;
                 setCurrentIndex(m->index(row, col));
                 scrollTo(m->index(row, col));
             }

@@ -16,8 +16,6 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QTextDocumentFragment>
-#include <QTextEdit>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -31,6 +29,8 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStyle>
+#include <QTextDocumentFragment>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -259,7 +259,8 @@ void TodoModule::buildRightPage(QWidget *page)
 
     // Ctrl+I is the italic command of the notes; that command is off while
     // this page is shown, and here the key goes to the quick input line.
-    auto *toInput = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_I), page, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
+    auto *toInput = new QShortcut(
+        QKeySequence(Qt::CTRL | Qt::Key_I), page, nullptr, nullptr, Qt::WidgetWithChildrenShortcut);
     connect(toInput, &QShortcut::activated, this, [this] {
         if (m_inputPanel->isVisible())
             m_inputSubject->setFocus();
@@ -421,9 +422,8 @@ void TodoModule::buildContextMenu()
     m_priorityMenu = m_contextMenu->addMenu(QString());
     m_priorityMenu->setObjectName(QStringLiteral("mnuRightTodoPriority"));
     m_priorityMenu->menuAction()->setObjectName(QStringLiteral("mnuRightTodoPriority"));
-    static const char *const kPriorityItems[]
-        = { "mnuRightTodoPriorityUrgent", "mnuRightTodoPriorityHigh", "mnuRightTodoPriorityNormal",
-              "mnuRightTodoPriorityLow" };
+    static const char *const kPriorityItems[] = { "mnuRightTodoPriorityUrgent", "mnuRightTodoPriorityHigh",
+        "mnuRightTodoPriorityNormal", "mnuRightTodoPriorityLow" };
     for (int p = 0; p < 4; ++p) {
         QAction *a = menuAction(m_priorityMenu, kPriorityItems[p]);
         a->setIcon(TodoPriorityIcon(p));
@@ -448,7 +448,8 @@ void TodoModule::buildContextMenu()
         connect(a, &QAction::triggered, this, [this, v] { SetTodoCompletion(v); });
     }
     m_contextMenu->addSeparator();
-    connect(menuAction(m_contextMenu, "mnuRightTodoShowGroup"), &QAction::triggered, this, [this] { ShowGroup(); });
+    connect(menuAction(m_contextMenu, "mnuRightTodoShowGroup"), &QAction::triggered, this,
+        [this] { ShowGroup(); });
     connect(menuAction(m_contextMenu, "mnuRightTodoRemoveGroupFilter"), &QAction::triggered, this,
         [this] { ShowGroup(); });
 }
@@ -457,7 +458,8 @@ void TodoModule::prepareContextMenu()
 {
     const bool trash = m_filter.view == TodoView::Trash;
     const bool hasItem = CurrentTodo() != nullptr;
-    auto item = [this](const char *name) { return m_contextMenu->findChild<QAction *>(QString::fromLatin1(name)); };
+    auto item
+        = [this](const char *name) { return m_contextMenu->findChild<QAction *>(QString::fromLatin1(name)); };
     item("mnuRightTodoNew")->setVisible(!trash);
     item("mnuRightTodoEdit")->setVisible(!trash);
     item("mnuRightTodoEdit")->setEnabled(hasItem);
@@ -559,7 +561,8 @@ void TodoModule::applyTexts()
     for (int p = 0; p < 4; ++p)
         m_inputPriority->setItemData(p, TodoPriorityName(p), Qt::ToolTipRole);
     m_memoLabel->setText(GetText(2143) + QLatin1Char(':'));
-    auto item = [this](const char *name) { return m_contextMenu->findChild<QAction *>(QString::fromLatin1(name)); };
+    auto item
+        = [this](const char *name) { return m_contextMenu->findChild<QAction *>(QString::fromLatin1(name)); };
     item("mnuRightTodoNew")->setText(GetText(1002) + QLatin1String("..."));
     item("mnuRightTodoEdit")->setText(GetText(1008) + QLatin1String("..."));
     item("mnuRightTodoQuickEdit")->setText(GetText(2885));
@@ -568,9 +571,8 @@ void TodoModule::applyTexts()
     m_groupMenu->setTitle(GetText(2443));
     m_priorityMenu->setTitle(GetText(2444));
     m_completionMenu->setTitle(GetText(2445));
-    static const char *const kPriorityItems[]
-        = { "mnuRightTodoPriorityUrgent", "mnuRightTodoPriorityHigh", "mnuRightTodoPriorityNormal",
-              "mnuRightTodoPriorityLow" };
+    static const char *const kPriorityItems[] = { "mnuRightTodoPriorityUrgent", "mnuRightTodoPriorityHigh",
+        "mnuRightTodoPriorityNormal", "mnuRightTodoPriorityLow" };
     for (int p = 0; p < 4; ++p)
         item(kPriorityItems[p])->setText(TodoPriorityName(p));
     item("mnuRightTodoCompletionIncrease")->setText(GetText(2889));
@@ -594,7 +596,8 @@ void TodoModule::updateEnableStates()
     m_find->setEnabled(!trash);
     m_hideCompleted->setEnabled(m_filter.view == TodoView::All);
     m_inputPanel->setVisible(Settings().todoShowInputLine && !trash);
-    m_grid->setColumnHidden(TodoTableModel::ColFinishDate, !(m_filter.view == TodoView::Completed || m_showFinished));
+    m_grid->setColumnHidden(
+        TodoTableModel::ColFinishDate, !(m_filter.view == TodoView::Completed || m_showFinished));
 }
 
 void TodoModule::FillTodoList()
@@ -978,8 +981,8 @@ void TodoModule::commitInputLine()
     TTodoList *l = list();
     if (!l)
         return;
-    TTodoListItem *item
-        = AddQuickTodo(*l, m_inputSubject->text(), m_inputGroup->currentText(), m_inputPriority->currentIndex());
+    TTodoListItem *item = AddQuickTodo(
+        *l, m_inputSubject->text(), m_inputGroup->currentText(), m_inputPriority->currentIndex());
     if (item) {
         if (m_filter.accepts(*item))
             m_model->appendItem(item);
@@ -1066,7 +1069,8 @@ void TodoModule::syncColumnMenu()
     for (const ColumnEntry &e : kColumnEntries)
         if (QAction *a = m.action(QStringView(e.command))) {
             QSignalBlocker block(a);
-            a->setChecked(e.column == TodoTableModel::ColFinishDate ? m_showFinished : !m_grid->isColumnHidden(e.column));
+            a->setChecked(e.column == TodoTableModel::ColFinishDate ? m_showFinished
+                                                                    : !m_grid->isColumnHidden(e.column));
         }
 }
 
@@ -1091,10 +1095,13 @@ void TodoModule::scheduleLayoutSave()
     if (!m_layoutLoaded || m_layoutSavePending)
         return;
     m_layoutSavePending = true;
-    QMetaObject::invokeMethod(this, [this] {
-        m_layoutSavePending = false;
-        saveColumnLayout();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_layoutSavePending = false;
+            saveColumnLayout();
+        },
+        Qt::QueuedConnection);
 }
 
 void TodoModule::loadColumnLayout()

@@ -18,8 +18,8 @@ namespace ov {
 
 namespace {
 
-const char *const kColumnKeys[] = { "colDone", "colTodoMemo", "colTodoPriority", "colTodoSubject", "colTodoGroup",
-    "colTodoDueDate", "colTodoCompletion", "colTodoFinishDate" };
+const char *const kColumnKeys[] = { "colDone", "colTodoMemo", "colTodoPriority", "colTodoSubject",
+    "colTodoGroup", "colTodoDueDate", "colTodoCompletion", "colTodoFinishDate" };
 
 QColor systemGrey()
 {

@@ -16,12 +16,14 @@ class TodoViewTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        add(QStringLiteral("Alpha"), QStringLiteral("Work"), false, false, QStringLiteral("Call the Plumber"));
+        add(QStringLiteral("Alpha"), QStringLiteral("Work"), false, false,
+            QStringLiteral("Call the Plumber"));
         add(QStringLiteral("Beta"), QStringLiteral("Work"), true, false);
         add(QStringLiteral("Gamma"), QString(), false, false);
         add(QStringLiteral("Delta"), QStringLiteral("Home"), false, true);
     }
-    TTodoListItem *add(const QString &subject, const QString &group, bool done, bool trash, const QString &memo = {})
+    TTodoListItem *add(
+        const QString &subject, const QString &group, bool done, bool trash, const QString &memo = {})
     {
         TTodoListItem *item = m_list.AddItem();
         item->Subject = subject;

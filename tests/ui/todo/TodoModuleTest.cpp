@@ -14,6 +14,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFont>
@@ -28,7 +29,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
-#include <QApplication>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -143,7 +143,8 @@ protected:
                 grid->selectionModel()->setCurrentIndex(
                     index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
             else
-                grid->selectionModel()->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+                grid->selectionModel()->select(
+                    index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
             first = false;
         }
     }
@@ -370,7 +371,8 @@ TEST_F(TodoModuleTest, OverdueRowsAreBoldRedAndDoneRowsGreyStruck)
     EXPECT_FALSE(tomorrow.data(Qt::FontRole).value<QFont>().bold());
     EXPECT_FALSE(tomorrow.data(Qt::ForegroundRole).isValid());
     // Group colour on the group cell of other rows.
-    EXPECT_EQ(cell("Echo", TodoTableModel::ColGroup).data(Qt::ForegroundRole).value<QColor>(), QColor(200, 0, 0));
+    EXPECT_EQ(
+        cell("Echo", TodoTableModel::ColGroup).data(Qt::ForegroundRole).value<QColor>(), QColor(200, 0, 0));
 
     m_module->setView(TodoView::Completed);
     const QModelIndex done = cell("Charlie", TodoTableModel::ColSubject);
@@ -415,7 +417,8 @@ TEST_F(TodoModuleTest, CompletionEditedInPlaceKeepsTheDoneMarkAndZeroDateEmpties
     const QString zero = QLocale().toString(QDate(1899, 12, 30), QLocale::ShortFormat);
     EXPECT_TRUE(model->setData(cell("Delta", TodoTableModel::ColDueDate), zero, Qt::EditRole));
     EXPECT_EQ(byName("Delta")->DueDate, 0);
-    EXPECT_FALSE(model->setData(cell("Delta", TodoTableModel::ColDueDate), QStringLiteral("soon"), Qt::EditRole));
+    EXPECT_FALSE(
+        model->setData(cell("Delta", TodoTableModel::ColDueDate), QStringLiteral("soon"), Qt::EditRole));
     EXPECT_EQ(byName("Delta")->DueDate, 0);
 }
 
@@ -601,7 +604,8 @@ TEST_F(TodoModuleTest, SortsManyRowsBySubjectBothWays)
     // Enough distinct subjects for the kept collation keys to grow several
     // times while one sort runs.
     for (int i = 0; i < 3000; ++i)
-        add(QStringLiteral("Item %1").arg((i * 7919) % 3000, 4, 10, QLatin1Char('0')).toUtf8().constData(), "", 0);
+        add(QStringLiteral("Item %1").arg((i * 7919) % 3000, 4, 10, QLatin1Char('0')).toUtf8().constData(),
+            "", 0);
     m_module->FillTodoList();
     m_module->grid()->sortByColumn(TodoTableModel::ColSubject, Qt::DescendingOrder);
     const QStringList down = rows();

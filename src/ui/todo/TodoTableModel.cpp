@@ -326,7 +326,9 @@ void TodoTableModel::sortRows()
 {
     const bool ascending = m_sortOrder == Qt::AscendingOrder;
     if (m_sortColumn == ColSubject || m_sortColumn == ColGroup) {
-        // Every key made first (an insertion may move the others), then
+        // Keys of the case-folded texts (not every collation backend honours
+        // the case setting in its keys). Every key made first (an insertion
+        // may move the others), then
         // each looked up once, then sorted by the keys.
         auto textOf = [this](const TTodoListItem *item) -> const QString & {
             return m_sortColumn == ColSubject ? item->Subject : item->Group;
@@ -335,7 +337,7 @@ void TodoTableModel::sortRows()
             m_sortKeys.clear();
         for (const TTodoListItem *item : std::as_const(m_items))
             if (!m_sortKeys.contains(textOf(item)))
-                m_sortKeys.insert(textOf(item), m_collator.sortKey(textOf(item)));
+                m_sortKeys.insert(textOf(item), m_collator.sortKey(textOf(item).toCaseFolded()));
         std::vector<std::pair<const QCollatorSortKey *, TTodoListItem *>> keyed;
         keyed.reserve(size_t(m_items.size()));
         for (TTodoListItem *item : std::as_const(m_items))

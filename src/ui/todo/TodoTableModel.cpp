@@ -327,9 +327,9 @@ void TodoTableModel::sortRows()
     const bool ascending = m_sortOrder == Qt::AscendingOrder;
     if (m_sortColumn == ColSubject || m_sortColumn == ColGroup) {
         // Keys of the case-folded texts (not every collation backend honours
-        // the case setting in its keys). Every key made first (an insertion
-        // may move the others), then
-        // each looked up once, then sorted by the keys.
+        // the case setting in its keys). Every key is made first (an
+        // insertion may move the others), then each is looked up once and
+        // the rows are sorted by the keys.
         auto textOf = [this](const TTodoListItem *item) -> const QString & {
             return m_sortColumn == ColSubject ? item->Subject : item->Group;
         };

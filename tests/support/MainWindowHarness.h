@@ -319,7 +319,7 @@ protected:
         parts.makeModule = [this](Module module, ModuleHost &host, OrganiserStores &stores, QObject *parent) -> MainModule * {
             switch (module) {
             case Module::Todo:
-                return new RecordingModule<TodoModule>(m_log, "Todo", parent);
+                return new RecordingModule<TodoModule>(m_log, "Todo", host, stores, parent);
             case Module::Calendar:
                 return new RecordingModule<CalendarModule>(m_log, "Calendar", parent);
             case Module::Contacts:

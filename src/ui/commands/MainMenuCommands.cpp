@@ -80,14 +80,16 @@ const MenuCommand kCommands[] = {
     { .name = "mnuWordWrap", .text = TextNo(2219), .flags = F::Checkable | F::Implemented },
     { .name = "mnuLineBreakOnWindow", .text = TextNo(2192), .flags = F::Checkable | F::Implemented },
     { .name = "mnuLineBreakOnPrinterMargin", .text = TextNo(2193), .flags = F::Checkable | F::Implemented },
-    { .name = "mnuTodoShowInputLine", .text = TextNo(2220), .flags = F::Checkable },
-    { .name = "mnuTodoShowNoteField", .text = TextNo(2221), .flags = F::Checkable },
-    { .name = "mnuTodoShowColumnPriority", .text = TextNo(2444), .flags = F::Checkable },
-    { .name = "mnuTodoShowColumnGroup", .text = TextNo(2443), .flags = F::Checkable },
-    { .name = "mnuTodoShowColumnDueDate", .text = TextNo(2446), .flags = F::Checkable },
-    { .name = "mnuTodoShowColumnCompletion", .text = TextNo(2445), .flags = F::Checkable },
-    { .name = "mnuTodoShowColumnFinished", .text = TextNo(2223), .flags = F::Checkable },
-    { .name = "mnuTodoShowColumnMemo", .text = TextNo(2143), .flags = F::Checkable },
+    // A to-do from the selected text of a note (the note editor's pop-up menu).
+    { .name = "mnuAddTodo", .text = TextNo(2892), .flags = F::Dialog | F::Implemented },
+    { .name = "mnuTodoShowInputLine", .text = TextNo(2220), .flags = F::Checkable | F::Implemented },
+    { .name = "mnuTodoShowNoteField", .text = TextNo(2221), .flags = F::Checkable | F::Implemented },
+    { .name = "mnuTodoShowColumnPriority", .text = TextNo(2444), .flags = F::Checkable | F::Implemented },
+    { .name = "mnuTodoShowColumnGroup", .text = TextNo(2443), .flags = F::Checkable | F::Implemented },
+    { .name = "mnuTodoShowColumnDueDate", .text = TextNo(2446), .flags = F::Checkable | F::Implemented },
+    { .name = "mnuTodoShowColumnCompletion", .text = TextNo(2445), .flags = F::Checkable | F::Implemented },
+    { .name = "mnuTodoShowColumnFinished", .text = TextNo(2223), .flags = F::Checkable | F::Implemented },
+    { .name = "mnuTodoShowColumnMemo", .text = TextNo(2143), .flags = F::Checkable | F::Implemented },
     { .name = "ActionMaximize", .menuItem = "mnuMaximize", .text = TextNo(2224), .shortcut = "F11", .flags = F::Implemented },
     { .name = "mnuAlwaysOnTop", .text = TextNo(2246), .flags = F::Checkable | F::Implemented },
 
@@ -336,7 +338,7 @@ const MenuLayout kLayout[] = {
 
     // Commands without a menu item answer their keys anywhere in the window.
     { .place = P::WindowKeys, .items =
-        "ActionSelectFavNote1 ActionSelectFavNote2 ActionSelectFavNote3 ActionNextTab ActionPrevTab" },
+        "ActionSelectFavNote1 ActionSelectFavNote2 ActionSelectFavNote3 ActionNextTab ActionPrevTab mnuAddTodo" },
 };
 // clang-format on
 

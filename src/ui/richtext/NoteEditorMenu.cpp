@@ -145,6 +145,7 @@ NoteEditorMenu::NoteEditorMenu(MainMenus &menus, QWidget *parent)
     });
     forward(m_menu, "mnuRightAddReferenceToNote", "ActionAddReferenceToNote");
     forward(m_menu, "mnuRightBookmarkAdd", "ActionBookmarkSet");
+    forward(m_menu, "mnuRightAddTodo", "mnuAddTodo");
     m_menu->addSeparator();
     m_table = m_menu->addMenu(QString());
     m_table->setObjectName(QStringLiteral("mnuRightTable"));
@@ -275,6 +276,7 @@ void NoteEditorMenu::prepare(const QPoint &viewportPos, bool mouse)
     setItemEnabled("mnuRightOpenLink", on.openLink && bool(m_openLink));
     setItemEnabled("mnuRightAddReferenceToNote", true);
     setItemEnabled("mnuRightBookmarkAdd", true);
+    setItemEnabled("mnuRightAddTodo", on.copy);
     for (const MenuForward &f : kTableItems) {
         if (f.name)
             setItemEnabled(

@@ -81,7 +81,7 @@ MainModule *makeRealModule(Module module, ModuleHost &host, OrganiserStores &sto
 {
     switch (module) {
     case Module::Todo:
-        return new TodoModule(parent);
+        return new TodoModule(host, stores, parent);
     case Module::Calendar:
         return new CalendarModule(parent);
     case Module::Contacts:

@@ -79,6 +79,10 @@ public:
     void saveFolderIndex();
     void fillTabGroups();
     void focusEditor();
+    // Puts in what velinpad.ini decides (ruler, drag and drop, the note
+    // list's font and colour, the user-text captions); the menus exist
+    // before the file is read.
+    void applySettings();
 
     // --- commands --------------------------------------------------------------
     // Shows the note-tree page of the left pane.
@@ -124,6 +128,8 @@ private:
     void wireLocationCommands();
     void wireNoteTree();
     void updateNoteCommands();
+    void applyNoteListAppearance();
+    void updateFormatChecks();
     // NotesModuleTabs.cpp
     void wireTabCommands();
     void updateTabCommands();
@@ -165,6 +171,8 @@ private:
     EditDialogCommands *m_editDialogs = nullptr;
     NoteFileCommands *m_fileCommands = nullptr;
     NoteTreeMenu *m_noteTreeMenu = nullptr;
+    // The current text note's editor tells when the caret's format changes.
+    QList<QMetaObject::Connection> m_formatWatch;
 };
 
 } // namespace ov

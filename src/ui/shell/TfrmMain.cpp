@@ -16,6 +16,7 @@
 #include "ui/widgets/HelpTopic.h"
 #include "ui/shell/TrayIcon.h"
 #include "ui/todo/TodoModule.h"
+#include "utilities/translation/LanguageLocale.h"
 #include "utilities/translation/Translation.h"
 
 #include <QAction>
@@ -425,6 +426,7 @@ void TfrmMain::ChangeLanguage(const QString &languageFile)
     // the window in again.
     if (!ReloadLanguage(Settings().language))
         return;
+    ApplyLanguageLocale(CurrentLanguageFile());
     m_services->configureSpelling();
     saveSettingsNow();
 }

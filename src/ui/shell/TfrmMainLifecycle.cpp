@@ -22,6 +22,7 @@
 #include "ui/shell/TrayIcon.h"
 #include "ui/todo/TodoModule.h"
 #include "ui/widgets/LanguageUi.h"
+#include "utilities/translation/LanguageLocale.h"
 #include "utilities/translation/Translation.h"
 
 #include <QDir>
@@ -97,6 +98,7 @@ bool TfrmMain::Create(const MainWindowContext &context)
         FatalExit(1);
         return false;
     }
+    ApplyLanguageLocale(CurrentLanguageFile());
 
     // 10. The command line was read above (step 6); paths keep their case.
     // 11. The global hot key.
@@ -131,6 +133,7 @@ bool TfrmMain::Create(const MainWindowContext &context)
 
     // 19. Colours.
     m_services->applyNoteColours();
+    m_notes->applySettings();
 
     // 20. Interface texts, recent notes, program-shortcut check marks.
     ApplyMainWindowTexts();

@@ -483,3 +483,20 @@ TEST_F(MainMenusTest, userTextsAndStyleNamesBecomeCaptions)
 }
 
 } // namespace
+
+// A submenu whose items are all disabled is disabled itself, and opens again
+// as soon as one item works.
+TEST_F(MainMenusTest, submenuIsDisabledWhileEveryItemInsideIsDisabled)
+{
+    EXPECT_FALSE(m_menus->menu(u"mnuTodoColumns")->menuAction()->isEnabled());
+    QAction *borders = m_menus->menu(u"mnuTableBorders")->menuAction();
+    EXPECT_FALSE(borders->isEnabled()) << "nothing wired yet";
+
+    QObject handler;
+    m_menus->wire(u"mnuTableBorderAll", &handler, [] { });
+    EXPECT_TRUE(borders->isEnabled());
+    m_menus->setCommandEnabled(u"mnuTableBorderAll", false);
+    EXPECT_FALSE(borders->isEnabled());
+    m_menus->setCommandEnabled(u"mnuTableBorderAll", true);
+    EXPECT_TRUE(borders->isEnabled());
+}

@@ -139,7 +139,8 @@ TEST_F(MessageBoxes, checkBoxConfirmationAddsRoomBelowTheButtons)
     auto px = [&](int v) { return ov::ScaleForDpi(v, box.logicalDpiY()); };
     EXPECT_EQ(box.windowTitle(), ov::ApplicationTitle());
     EXPECT_EQ(box.height(), plain.height() + px(20));
-    EXPECT_EQ(buttonTexts(box), (QStringList { QStringLiteral("No"), QStringLiteral("Yes") }));
+    // Alt+Y and Alt+N answer it (the locked-note question).
+    EXPECT_EQ(buttonTexts(box), (QStringList { QStringLiteral("&No"), QStringLiteral("&Yes") }));
 
     const QRect check = box.confirmCheckBox()->geometry();
     EXPECT_EQ(check.x(), px(25));

@@ -89,8 +89,13 @@ MainMenus::MainMenus(QMainWindow *window, QWidget *toolbarDock)
     buildMenus(MenuLayout::Place::Tray, window);
     buildMenus(MenuLayout::Place::WindowKeys, window);
 
-    for (QMenu *m : std::as_const(m_menus))
+    // Items are enabled by the frame and by the modules (some directly):
+    // every change of an item decides its submenu's state again.
+    for (QMenu *m : std::as_const(m_menus)) {
+        for (QAction *item : m->actions())
+            connect(item, &QAction::changed, m, [this, m] { updateSubmenuEnabled(m); });
         updateSubmenuEnabled(m);
+    }
 
     m_userTexts = QStringList(5, QString());
     m_styleNames = QStringList(9, QString());
@@ -291,10 +296,6 @@ void MainMenus::updateEnabled(QAction *a)
 {
     a->setEnabled(ImplementedCommands().contains(a->objectName()) && m_wired.contains(a)
         && !m_runtimeDisabled.contains(a));
-    for (QObject *o : a->associatedObjects()) {
-        if (auto *m = qobject_cast<QMenu *>(o))
-            updateSubmenuEnabled(m);
-    }
 }
 
 // A submenu whose items are all disabled is disabled itself, so it does not
@@ -312,14 +313,8 @@ void MainMenus::updateSubmenuEnabled(QMenu *menu)
             break;
         }
     }
-    QAction *own = menu->menuAction();
-    if (own->isEnabled() == anyEnabled)
-        return;
-    own->setEnabled(anyEnabled);
-    for (QObject *o : own->associatedObjects()) {
-        if (auto *parent = qobject_cast<QMenu *>(o))
-            updateSubmenuEnabled(parent);
-    }
+    // A submenu inside it hears of the change through its menu action.
+    menu->menuAction()->setEnabled(anyEnabled);
 }
 
 void MainMenus::applyTexts()

@@ -545,8 +545,9 @@ TEST_F(RichTextTablesTest, cellBorderCommandsActOnTheSelectedCellsOnly)
         SCOPED_TRACE(c.name);
         m_doc.clear();
         QTextTable *table = makeTable();
-        if (c.bare)
+        if (c.bare) {
             ASSERT_TRUE(ApplyCellBorders(cellSelection(table, 0, 0, 2, 2), CellBorderCommand::None));
+        }
         const QTextCursor selection = c.row1 == c.row2 && c.col1 == c.col2
             ? inCell(table, c.row1, c.col1)
             : cellSelection(table, c.row1, c.col1, c.row2, c.col2);

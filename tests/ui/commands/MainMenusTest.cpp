@@ -499,4 +499,13 @@ TEST_F(MainMenusTest, submenuIsDisabledWhileEveryItemInsideIsDisabled)
     EXPECT_FALSE(borders->isEnabled());
     m_menus->setCommandEnabled(u"mnuTableBorderAll", true);
     EXPECT_TRUE(borders->isEnabled());
+
+    // Items a module enables itself (the named styles) open their submenu too.
+    QAction *styles = m_menus->menu(u"mnuApplyStyle")->menuAction();
+    m_menus->setStyleNames({ QStringLiteral("Default"), QStringLiteral("Header") }); // a hidden item stays disabled
+    for (int slot = 1; slot <= 9; ++slot)
+        action(QStringLiteral("mnuApplyStyle%1").arg(slot).toLatin1().constData())->setEnabled(false);
+    EXPECT_FALSE(styles->isEnabled());
+    action("mnuApplyStyle2")->setEnabled(true);
+    EXPECT_TRUE(styles->isEnabled());
 }

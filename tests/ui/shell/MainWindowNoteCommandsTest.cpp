@@ -132,8 +132,10 @@ TEST_F(MainWindowNoteCommands, noteLocationButtonOfTheFileToolBarOpensItsMenu)
     QToolButton *button = m_window->menus()->toolButton(u"pbNoteLocation");
     ASSERT_TRUE(button);
     EXPECT_TRUE(button->isEnabled());
-    ASSERT_TRUE(button->menu());
-    EXPECT_EQ(button->menu()->objectName(), QStringLiteral("pbNoteLocationMenu"));
+    ASSERT_TRUE(button->defaultAction());
+    ASSERT_TRUE(button->defaultAction()->menu());
+    EXPECT_TRUE(button->defaultAction()->isEnabled());
+    EXPECT_EQ(button->defaultAction()->menu()->objectName(), QStringLiteral("pbNoteLocationMenu"));
     EXPECT_EQ(button->popupMode(), QToolButton::InstantPopup);
 }
 

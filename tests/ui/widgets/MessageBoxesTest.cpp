@@ -156,10 +156,11 @@ TEST_F(MessageBoxes, checkBoxConfirmationNormalisesItsCaptions)
 {
     ov::TdlgCheckConfirm yesNoCancel(
         nullptr, MessageKind::QuestionYesNoCancel, QStringLiteral("?"), QStringLiteral("c"), false);
-    EXPECT_EQ(buttonTexts(yesNoCancel), (QStringList { "Cancel", "No", "Yes" }));
+    // Each answer has its accelerator (Alt+Y, Alt+N, Alt+C).
+    EXPECT_EQ(buttonTexts(yesNoCancel), (QStringList { "&Cancel", "&No", "&Yes" }));
     ov::TdlgCheckConfirm ok(
         nullptr, MessageKind::Information, QStringLiteral("!"), QStringLiteral("c"), false);
-    EXPECT_EQ(buttonTexts(ok), (QStringList { "OK" }));
+    EXPECT_EQ(buttonTexts(ok), (QStringList { "&OK" }));
 }
 
 TEST_F(MessageBoxes, busyCursorCodes)

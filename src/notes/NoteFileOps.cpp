@@ -22,10 +22,19 @@ namespace ov {
 
 // --- names -------------------------------------------------------------------------
 
+QString RefusedNoteNameCharacters()
+{
+    // The folder index and the links that name notes use some of them; the
+    // rest keep names portable to other file systems.
+    return QStringLiteral(";,:=+<>|\"/\\%{}#*?");
+}
+
 NoteNameCheck CheckNoteName(const QString &name)
 {
     if (name.isEmpty())
         return NoteNameCheck::Empty;
+    if (name.trimmed().isEmpty())
+        return NoteNameCheck::BlanksOnly;
     static const QString refused = QStringLiteral(";,:=+<>|\"/\\%{}#");
     for (const QChar c : name) {
         if (refused.contains(c))

@@ -20,9 +20,13 @@ namespace ov {
 
 enum class NoteNameCheck {
     Empty, // nothing typed: the name dialog stays open without a word
-    Refused, // a character no note or folder name may hold (text 1005)
+    BlanksOnly, // nothing but blanks: no name at all, yet a file could take it
+    Refused, // a character no note or folder name may hold (RefusedNoteNameCharacters)
     Accepted,
 };
+// The characters no note or folder name may hold, in the order a message
+// lists them.
+QString RefusedNoteNameCharacters();
 // The name dialog's rule for notes and folders: not empty, none of
 // ; , : = + < > | " / \ % { } # and a valid file name. A "." is allowed.
 NoteNameCheck CheckNoteName(const QString &name);

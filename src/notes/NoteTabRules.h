@@ -18,6 +18,10 @@ class NoteTreeModel;
 inline constexpr int kTabWidthMax = 170;
 // Below this width (designed for 96 DPI) no further tab is added.
 inline constexpr int kTabWidthMin = 60;
+// Tabs are never drawn narrower than this (96 DPI): when the window gets
+// narrower the row scrolls instead, so captions stay readable. A row filled
+// up to kTabWidthMin ends just above it.
+inline constexpr int kTabWidthReadable = 55;
 int TabWidthFor(int controlWidth, int tabCount, int rowOverlap, int dpi);
 // Whether a further tab may be added to a row whose tabs are currently
 // `currentTabWidth` wide. An empty row always takes one.

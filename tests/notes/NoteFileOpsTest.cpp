@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace ov;
@@ -56,6 +57,23 @@ TEST(NoteNameRules, theNameDialogRefusesFileSystemAndProgramCharacters)
     for (const QChar c : QStringLiteral(";,:=+<>|\"/\\%{}#*?"))
         EXPECT_EQ(CheckNoteName(QStringLiteral("a") + c + QStringLiteral("b")), NoteNameCheck::Refused)
             << QString(c).toStdString();
+    for (const char *blanks : { " ", "   ", " \t " })
+        EXPECT_EQ(CheckNoteName(QLatin1String(blanks)), NoteNameCheck::BlanksOnly) << blanks;
+    EXPECT_EQ(CheckNoteName(QStringLiteral(" x ")), NoteNameCheck::Accepted);
+}
+
+// The message lists exactly what the check refuses among the printable
+// characters.
+TEST(NoteNameRules, theListOfRefusedCharactersIsWhatTheCheckRefuses)
+{
+    QString refused;
+    for (char c = 0x21; c < 0x7f; ++c) {
+        if (CheckNoteName(QStringLiteral("a") + QLatin1Char(c) + QStringLiteral("b")) == NoteNameCheck::Refused)
+            refused += QLatin1Char(c);
+    }
+    QString listed = RefusedNoteNameCharacters();
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, refused);
 }
 
 TEST_F(NoteFileOpsTest, twoNewNotesInARowProposeNewAndThenTheFirstCounter)

@@ -436,6 +436,125 @@ bool DeleteTable(QTextCursor &cursor)
     return true;
 }
 
+// --- cell borders --------------------------------------------------------------
+
+namespace {
+
+struct BorderSide
+{
+    int width;
+    int style;
+    int brush;
+};
+
+BorderSide borderSide(CellBorderCommand side)
+{
+    switch (side) {
+    case CellBorderCommand::Left:
+        return { QTextFormat::TableCellLeftBorder, QTextFormat::TableCellLeftBorderStyle,
+            QTextFormat::TableCellLeftBorderBrush };
+    case CellBorderCommand::Right:
+        return { QTextFormat::TableCellRightBorder, QTextFormat::TableCellRightBorderStyle,
+            QTextFormat::TableCellRightBorderBrush };
+    case CellBorderCommand::Top:
+        return { QTextFormat::TableCellTopBorder, QTextFormat::TableCellTopBorderStyle,
+            QTextFormat::TableCellTopBorderBrush };
+    default:
+        return { QTextFormat::TableCellBottomBorder, QTextFormat::TableCellBottomBorderStyle,
+            QTextFormat::TableCellBottomBorderBrush };
+    }
+}
+
+constexpr CellBorderCommand kSides[] = { CellBorderCommand::Left, CellBorderCommand::Right,
+    CellBorderCommand::Top, CellBorderCommand::Bottom };
+
+void setBorder(QTextTableCellFormat &format, CellBorderCommand side, bool on)
+{
+    const BorderSide ids = borderSide(side);
+    format.setProperty(ids.width, on ? 1.0 : 0.0);
+    format.setProperty(ids.style, int(on ? QTextFrameFormat::BorderStyle_Solid : QTextFrameFormat::BorderStyle_None));
+    format.setProperty(ids.brush, on ? QBrush(Qt::black) : QBrush(Qt::NoBrush));
+}
+
+} // namespace
+
+bool CellShowsBorder(const QTextTable &table, const QTextTableCell &cell, CellBorderCommand side)
+{
+    const QTextTableCellFormat format = cell.format().toTableCellFormat();
+    const BorderSide ids = borderSide(side);
+    if (format.hasProperty(ids.width)) {
+        return format.doubleProperty(ids.width) > 0
+            && format.intProperty(ids.style) != QTextFrameFormat::BorderStyle_None;
+    }
+    const QTextTableFormat grid = table.format();
+    return grid.border() > 0 && grid.borderStyle() != QTextFrameFormat::BorderStyle_None
+        && grid.borderBrush().style() != Qt::NoBrush;
+}
+
+bool ApplyCellBorders(const QTextCursor &cursor, CellBorderCommand command)
+{
+    QTextTable *table = cursor.currentTable();
+    if (!table)
+        return false;
+    int firstRow = 0;
+    int rows = 0;
+    int firstColumn = 0;
+    int columns = 0;
+    if (cursor.hasComplexSelection()) {
+        cursor.selectedTableCells(&firstRow, &rows, &firstColumn, &columns);
+    } else {
+        const QTextTableCell cell = table->cellAt(cursor);
+        if (!cell.isValid())
+            return false;
+        firstRow = cell.row();
+        rows = cell.rowSpan();
+        firstColumn = cell.column();
+        columns = cell.columnSpan();
+    }
+    const int lastRow = firstRow + rows - 1;
+    const int lastColumn = firstColumn + columns - 1;
+    bool toggleOn = false;
+    if (command == CellBorderCommand::Left || command == CellBorderCommand::Right
+        || command == CellBorderCommand::Top || command == CellBorderCommand::Bottom)
+        toggleOn = !CellShowsBorder(*table, table->cellAt(cursor), command);
+
+    QTextCursor edit(cursor);
+    edit.beginEditBlock();
+    QSet<int> done; // a merged cell covers several grid places
+    for (int row = firstRow; row <= lastRow; ++row) {
+        for (int column = firstColumn; column <= lastColumn; ++column) {
+            QTextTableCell cell = table->cellAt(row, column);
+            if (!cell.isValid() || done.contains(cell.firstPosition()))
+                continue;
+            done.insert(cell.firstPosition());
+            QTextTableCellFormat format = cell.format().toTableCellFormat();
+            switch (command) {
+            case CellBorderCommand::None:
+            case CellBorderCommand::All:
+                for (CellBorderCommand side : kSides)
+                    setBorder(format, side, command == CellBorderCommand::All);
+                break;
+            case CellBorderCommand::Frame:
+                if (cell.column() == firstColumn)
+                    setBorder(format, CellBorderCommand::Left, true);
+                if (cell.column() + cell.columnSpan() - 1 >= lastColumn)
+                    setBorder(format, CellBorderCommand::Right, true);
+                if (cell.row() == firstRow)
+                    setBorder(format, CellBorderCommand::Top, true);
+                if (cell.row() + cell.rowSpan() - 1 >= lastRow)
+                    setBorder(format, CellBorderCommand::Bottom, true);
+                break;
+            default:
+                setBorder(format, command, toggleOn);
+                break;
+            }
+            cell.setFormat(format);
+        }
+    }
+    edit.endEditBlock();
+    return true;
+}
+
 // --- properties ----------------------------------------------------------------
 
 TableProperties DefaultTableProperties()

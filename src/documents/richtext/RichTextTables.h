@@ -13,6 +13,7 @@
 class QTextBlockFormat;
 class QTextCursor;
 class QTextTable;
+class QTextTableCell;
 
 namespace ov {
 
@@ -110,6 +111,22 @@ bool MoveToNeighbourCell(QTextCursor &cursor, bool backward, bool mayAddRow, con
 bool SelectTable(QTextCursor &cursor);
 // Deletes the caret's table with its content; the caret stands where it was.
 bool DeleteTable(QTextCursor &cursor);
+
+// --- cell borders --------------------------------------------------------------
+
+// The cell-border commands over the selected cells (the caret's cell when no
+// cells are selected):
+// Left, Right, Top, Bottom: toggle that side on every cell; when the caret's
+//   cell shows no such border all get it (1 px, black), else all lose it;
+// All: four borders on every cell; None: no border on any cell;
+// Frame: a 1 px black frame around the selected block.
+// A cell without a border of its own shows the table's grid. False outside
+// a table.
+enum class CellBorderCommand { Left, Right, Top, Bottom, None, All, Frame };
+bool ApplyCellBorders(const QTextCursor &cursor, CellBorderCommand command);
+// Whether the cell shows a border on that side (Left, Right, Top or Bottom):
+// its own border, else the table's grid.
+bool CellShowsBorder(const QTextTable &table, const QTextTableCell &cell, CellBorderCommand side);
 
 // --- properties ----------------------------------------------------------------
 

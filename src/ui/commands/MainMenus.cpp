@@ -89,6 +89,14 @@ MainMenus::MainMenus(QMainWindow *window, QWidget *toolbarDock)
     buildMenus(MenuLayout::Place::Tray, window);
     buildMenus(MenuLayout::Place::WindowKeys, window);
 
+    // Items are enabled by the frame and by the modules (some directly):
+    // every change of an item decides its submenu's state again.
+    for (QMenu *m : std::as_const(m_menus)) {
+        for (QAction *item : m->actions())
+            connect(item, &QAction::changed, m, [this, m] { updateSubmenuEnabled(m); });
+        updateSubmenuEnabled(m);
+    }
+
     m_userTexts = QStringList(5, QString());
     m_styleNames = QStringList(9, QString());
     applyTexts();
@@ -116,6 +124,7 @@ QMenu *MainMenus::addMenu(QWidget *parent, const char *name)
 QMenu *MainMenus::buildMenu(const MenuLayout &layout, QWidget *parent)
 {
     QMenu *menu = addMenu(parent, layout.name);
+    m_layouts.insert(menu, &layout);
     const QStringList items = itemsOf(layout);
     // Submenus first, each a child of the menu that shows it.
     for (const QString &item : items) {
@@ -287,6 +296,25 @@ void MainMenus::updateEnabled(QAction *a)
 {
     a->setEnabled(ImplementedCommands().contains(a->objectName()) && m_wired.contains(a)
         && !m_runtimeDisabled.contains(a));
+}
+
+// A submenu whose items are all disabled is disabled itself, so it does not
+// open onto nothing; a menu that its module fills keeps its own state.
+void MainMenus::updateSubmenuEnabled(QMenu *menu)
+{
+    const MenuLayout *layout = m_layouts.value(menu);
+    if (!layout || layout->place != MenuLayout::Place::Submenu || (layout->flags & MenuLayout::Disabled)
+        || !*layout->items)
+        return;
+    bool anyEnabled = false;
+    for (const QAction *item : menu->actions()) {
+        if (!item->isSeparator() && item->isEnabled()) {
+            anyEnabled = true;
+            break;
+        }
+    }
+    // A submenu inside it hears of the change through its menu action.
+    menu->menuAction()->setEnabled(anyEnabled);
 }
 
 void MainMenus::applyTexts()

@@ -102,11 +102,13 @@ private:
     void buildFileToolBar(QMainWindow *window, QWidget *toolbarDock);
     void markWired(QAction *a);
     void updateEnabled(QAction *a);
+    void updateSubmenuEnabled(QMenu *menu);
 
     QHash<QString, QAction *> m_byName; // every name of every command
     QList<QAction *> m_actions; // table order
     QHash<const QAction *, const MenuCommand *> m_commands;
     QHash<QString, QMenu *> m_menus;
+    QHash<const QMenu *, const MenuLayout *> m_layouts;
     QSet<QAction *> m_wired;
     QSet<QAction *> m_runtimeDisabled;
     QToolBar *m_fileToolBar = nullptr;

@@ -2,6 +2,7 @@
 
 #include "ui/notes/NoteTabs.h"
 #include "ui/notes/TMyNote.h"
+#include "ui/widgets/LanguageUi.h"
 #include "utilities/translation/Translation.h"
 
 #include <QAction>
@@ -82,6 +83,8 @@ void NoteTabMenu::applyTexts()
         if (item.text != 0)
             action(item.name)->setText(GetText(item.text));
     }
+    if (AutoAcceleratorsEnabled())
+        AssignAccelerators(m_menu);
 }
 
 int NoteTabMenu::clickedIndex() const

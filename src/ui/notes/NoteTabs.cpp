@@ -1,6 +1,7 @@
 #include "ui/notes/NoteTabs.h"
 
 #include "core/BusyCursor.h"
+#include "core/Dpi.h"
 #include "core/MessageBox.h"
 #include "core/PathIdentity.h"
 #include "core/Settings.h"
@@ -19,6 +20,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <algorithm>
 
 namespace ov {
 
@@ -28,15 +30,21 @@ inline constexpr char kNoRoomMessage[] = "Not enough space to insert new tabs";
 // Qt draws the tabs of a row side by side; they do not overlap.
 inline constexpr int kRowOverlap = 0;
 
-// A tab row whose tabs all have one width, set from outside.
+// A tab row whose tabs all have one width, set from outside. The active
+// tab is as wide as its caption needs (up to the widest tab), captions
+// elide in the middle, and tabs never get narrower than readable: the row
+// scrolls instead.
 class OvTabBar : public QTabBar
 {
 public:
     explicit OvTabBar(QWidget *parent)
         : QTabBar(parent)
     {
-        setElideMode(Qt::ElideRight);
+        setElideMode(Qt::ElideMiddle);
         setExpanding(false);
+        setUsesScrollButtons(true);
+        // The active tab's width changes with the selection.
+        connect(this, &QTabBar::currentChanged, this, [this] { relayout(); });
     }
 
     void setFixedTabWidth(int width)
@@ -44,23 +52,32 @@ public:
         if (width == m_width)
             return;
         m_width = width;
-        // Setting the elide mode again makes the row lay its tabs out anew
-        // with the new hints.
-        setElideMode(elideMode());
-        updateGeometry();
+        relayout();
     }
 
 protected:
     QSize tabSizeHint(int index) const override
     {
         QSize size = QTabBar::tabSizeHint(index);
-        if (m_width > 0)
-            size.setWidth(m_width);
+        if (m_width <= 0)
+            return size;
+        int width = std::max(m_width, ScaleForDpi(kTabWidthReadable, logicalDpiX()));
+        if (index == currentIndex())
+            width = std::max(width, std::min(size.width(), ScaleForDpi(kTabWidthMax, logicalDpiX())));
+        size.setWidth(width);
         return size;
     }
     QSize minimumTabSizeHint(int index) const override { return tabSizeHint(index); }
 
 private:
+    void relayout()
+    {
+        // Setting the elide mode again makes the row lay its tabs out anew
+        // with the new hints.
+        setElideMode(elideMode());
+        updateGeometry();
+    }
+
     int m_width = 0;
 };
 
@@ -231,7 +248,6 @@ TMyNote *NoteTabs::addTab()
     auto *note = new TMyNote(page);
     note->setRulerWanted(m_rulerWanted);
     note->setStartupCompleted(m_startupCompleted);
-    note->setWordWrap(m_wordWrap);
     connect(note, &TMyNote::modificationChanged, this, &NoteTabs::activeNoteChanged);
     connect(note, &TMyNote::readOnlyChanged, this, &NoteTabs::activeNoteChanged);
     connect(note, &TMyNote::tabDisplayChanged, this, [this, note] {
@@ -616,13 +632,6 @@ void NoteTabs::setRulerWanted(bool wanted)
     m_rulerWanted = wanted;
     for (int i = 0; i < count(); ++i)
         noteAt(i)->setRulerWanted(wanted);
-}
-
-void NoteTabs::setWordWrap(bool wrap)
-{
-    m_wordWrap = wrap;
-    for (int i = 0; i < count(); ++i)
-        noteAt(i)->setWordWrap(wrap);
 }
 
 void NoteTabs::setStartupCompleted(bool completed)

@@ -122,8 +122,6 @@ public:
     void applyAppearance();
     void setRulerWanted(bool wanted);
     void setStartupCompleted(bool completed);
-    // Word wrap of every note (the View menu's switch).
-    void setWordWrap(bool wrap);
 
     // A main-window command on the active note; false when it did not run.
     bool runCommand(NoteCommand command);
@@ -160,7 +158,6 @@ private:
     int m_sheets = 0; // tab sheets made so far, for their object names
     bool m_rulerWanted = true;
     bool m_startupCompleted = false;
-    bool m_wordWrap = true;
 };
 
 } // namespace ov

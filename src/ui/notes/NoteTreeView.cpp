@@ -10,6 +10,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QStyledItemDelegate>
+#include <algorithm>
 
 namespace ov {
 
@@ -42,6 +43,13 @@ protected:
             option->palette.setColor(QPalette::HighlightedText, Qt::white);
             option->state &= ~QStyle::State_Selected;
         }
+    }
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        QSize size = QStyledItemDelegate::sizeHint(option, index);
+        size.setHeight(std::max(1, size.height() + m_view->rowHeightIncrease()));
+        return size;
     }
 
 private:
@@ -150,6 +158,13 @@ void NoteTreeView::selectEntry(const QModelIndex &index)
     }
     setCurrentIndex(index); // focus and selection
     scrollTo(index);
+}
+
+void NoteTreeView::setRowHeightIncrease(int pixels)
+{
+    m_rowHeightIncrease = std::clamp(pixels, -5, 20);
+    // Uniform rows keep the first measured height: measure again.
+    scheduleDelayedItemsLayout();
 }
 
 void NoteTreeView::setDragAndDropEnabled(bool enabled)

@@ -42,6 +42,10 @@ public:
     // The setting "EnableDragAndDrop": on, dragging an entry starts a drag;
     // off, no drag starts.
     void setDragAndDropEnabled(bool enabled);
+    // The list font's extra row height in pixels (-5 to 20).
+    void setRowHeightIncrease(int pixels);
+    int rowHeightIncrease() const { return m_rowHeightIncrease; }
+    bool dragAndDropEnabled() const { return dragEnabled(); }
     // Whether a drop would be taken: the drag comes from this tree, there is
     // a target entry and a selected entry.
     bool acceptsDrop(const QObject *source, const QModelIndex &target) const;
@@ -85,6 +89,7 @@ private:
     QPersistentModelIndex m_dropTarget;
     QPersistentModelIndex m_hovered;
     QPersistentModelIndex m_pressed;
+    int m_rowHeightIncrease = 0;
 };
 
 // The options of a fill from the process-wide settings: the root's caption

@@ -167,6 +167,8 @@ private:
     void wireLocationCommands();
     void wireNoteTree();
     void updateNoteCommands();
+    void applyNoteListAppearance();
+    void updateFormatChecks();
     // NotesModuleTabs.cpp
     void wireTabCommands();
     void updateTabCommands();
@@ -209,6 +211,8 @@ private:
     NoteFileCommands *m_fileCommands = nullptr;
     NoteTreeMenu *m_noteTreeMenu = nullptr;
     bool m_startupComplete = false;
+    // The current text note's editor tells when the caret's format changes.
+    QList<QMetaObject::Connection> m_formatWatch;
 };
 
 } // namespace ov

@@ -1,7 +1,9 @@
 // The Notes module's commands on the current note.
 
+#include "core/ColorValue.h"
 #include "core/MessageBox.h"
 #include "core/Settings.h"
+#include "documents/notefile/NoteKind.h"
 #include "notes/FavouriteNotes.h"
 #include "notes/NoteLocations.h"
 #include "notes/NoteTree.h"
@@ -15,12 +17,17 @@
 #include "ui/notes/NotesModule.h"
 #include "ui/notes/TMyNote.h"
 #include "ui/notes/TdlgNoteFolderPaths.h"
+#include "ui/richtext/NoteTextEdit.h"
 #include "utilities/translation/Translation.h"
 
 #include <QAction>
+#include <QFont>
+#include <QPalette>
 #include <QMenu>
 #include <QPointer>
 #include <QTabWidget>
+#include <QTextEdit>
+#include <QToolButton>
 
 namespace ov {
 
@@ -63,6 +70,8 @@ void NotesModule::wireNoteCommands()
         m.wire(QStringView(c.action), this, [this, command] {
             if (inNotes())
                 m_noteTabs->runCommand(command);
+            // Triggering ticked or cleared the item; the caret's format decides.
+            updateFormatChecks();
         });
     }
     m.wire(u"ActionSave", this, [this] {
@@ -73,12 +82,13 @@ void NotesModule::wireNoteCommands()
         if (inNotes())
             CloseWithoutSaving();
     });
-    QAction *ruler = m.action(u"mnuViewRuler");
-    ruler->setChecked(Settings().showRuler);
-    m_noteTabs->setRulerWanted(Settings().showRuler);
     m.wire(u"mnuViewRuler", this, [this](bool checked) {
         Settings().showRuler = checked;
         m_noteTabs->setRulerWanted(checked);
+    });
+    m.wire(u"mnuOptionsEnableDragDrop", this, [this](bool checked) {
+        Settings().enableDragAndDrop = checked;
+        m_noteTree->setDragAndDropEnabled(checked);
     });
     wireLocationCommands();
     wireNoteTree();
@@ -90,6 +100,39 @@ void NotesModule::wireNoteCommands()
     connect(m_noteTabs, &NoteTabs::activeTabChanged, this, &NotesModule::followActiveNote);
     m_noteTabs->setEntrySelector([this](const QString &path) { return selectEntryOfPath(path); });
     updateNoteCommands();
+}
+
+// The menus are built before velinpad.ini is read: what the settings
+// decide is put in once they are there, and again after the options change.
+void NotesModule::applySettings()
+{
+    const AAA_STRUCT &s = Settings();
+    // The tree's and the editors' background colours.
+    m_noteTabs->applyAppearance();
+    MainMenus &m = m_host.mainMenus();
+    m.action(u"mnuViewRuler")->setChecked(s.showRuler);
+    m_noteTabs->setRulerWanted(s.showRuler);
+    m.action(u"mnuOptionsEnableDragDrop")->setChecked(s.enableDragAndDrop);
+    m_noteTree->setDragAndDropEnabled(s.enableDragAndDrop);
+    applyNoteListAppearance();
+    m.setUserTexts(QStringList(s.userdefTexts.begin(), s.userdefTexts.end()));
+    updateTextNoteCommands();
+}
+
+// The note tree's list font and background colour.
+void NotesModule::applyNoteListAppearance()
+{
+    const AAA_STRUCT &s = Settings();
+    QFont font = m_noteTree->font();
+    if (!s.notelistFont.fontName.isEmpty())
+        font.setFamily(s.notelistFont.fontName);
+    if (s.notelistFont.fontSize > 0)
+        font.setPointSize(s.notelistFont.fontSize);
+    m_noteTree->setFont(font);
+    m_noteTree->setRowHeightIncrease(s.notelistFont.increaseRowSize);
+    QPalette palette = m_noteTree->palette();
+    palette.setColor(QPalette::Base, ToQColor(s.notelistBackgroundColor));
+    m_noteTree->setPalette(palette);
 }
 
 // Toolbar and menu commands follow the kind of the current note; a
@@ -109,6 +152,45 @@ void NotesModule::updateNoteCommands()
     m_host.mainMenus().setCommandEnabled(u"mnuCloseWithoutSaving", notes && loaded && !note->tabLocked());
     updateTextNoteCommands();
     updateTabCommands();
+    updateFormatChecks();
+}
+
+// The style items tick what the caret's text shows: bold, italic,
+// underline, strike-out, one of the four colours when it is exactly that
+// colour, and the paragraph's alignment.
+void NotesModule::updateFormatChecks()
+{
+    const TMyNote *note = m_noteTabs ? m_noteTabs->activeNote() : nullptr;
+    const QTextEdit *editor = note && !note->fileName().isEmpty() && note->kind() == nkText ? note->editor() : nullptr;
+    const QTextCharFormat format = editor ? editor->currentCharFormat() : QTextCharFormat();
+    const QColor colour = !editor ? QColor()
+        : format.hasProperty(QTextFormat::ForegroundBrush) ? format.foreground().color()
+                                                           : editor->palette().color(QPalette::Text);
+    Qt::Alignment alignment = editor ? editor->alignment() & Qt::AlignHorizontal_Mask : Qt::Alignment();
+    if (editor && (alignment == Qt::AlignLeading || alignment == Qt::AlignAbsolute || !alignment))
+        alignment = Qt::AlignLeft;
+    const struct
+    {
+        const char16_t *action;
+        bool checked;
+    } checks[] = {
+        { u"ActionBold", editor && format.fontWeight() >= QFont::Bold },
+        { u"ActionItalic", editor && format.fontItalic() },
+        { u"ActionUnderline", editor && format.fontUnderline() },
+        { u"ActionStrikeout", editor && format.fontStrikeOut() },
+        { u"ActionBlack", editor && colour == QColor(0, 0, 0) },
+        { u"ActionRed", editor && colour == QColor(255, 0, 0) },
+        { u"ActionGreen", editor && colour == QColor(0, 128, 0) },
+        { u"ActionBlue", editor && colour == QColor(0, 0, 255) },
+        { u"ActionJustifyLeft", editor && alignment.testFlag(Qt::AlignLeft) },
+        { u"ActionJustifyCenter", editor && alignment.testFlag(Qt::AlignHCenter) },
+        { u"ActionJustifyRight", editor && alignment.testFlag(Qt::AlignRight) },
+        { u"ActionJustifyBlock", editor && alignment.testFlag(Qt::AlignJustify) },
+    };
+    for (const auto &check : checks) {
+        if (QAction *a = m_host.mainMenus().action(QStringView(check.action)))
+            a->setChecked(check.checked);
+    }
 }
 
 // Unloads the active note without saving it, asking first when it has
@@ -150,6 +232,12 @@ void NotesModule::wireLocationCommands()
         SwitchToDefaultLocation(true);
     });
     m.wire(u"mnuSelectNotePath", this, [this] { ShowLocationsDialog(); });
+    // A click opens the button's menu itself; the command (a key, the
+    // customised toolbar) drops it down the same way.
+    m.wire(u"pbNoteLocation", this, [this] {
+        if (QToolButton *button = m_host.mainMenus().toolButton(u"pbNoteLocation"))
+            button->showMenu();
+    });
 }
 
 // The fill shows the busy cursor itself.
@@ -174,7 +262,6 @@ void NotesModule::wireNoteTree()
     });
     // A dragged note is moved on disk: its unsaved text goes first.
     connect(m_noteTree, &NoteTreeView::dragStarting, this, [this] { m_noteTabs->saveActive(); });
-    m_noteTree->setDragAndDropEnabled(Settings().enableDragAndDrop);
     m_host.mainMenus().wire(u"ActionRefreshNotelist", this, [this] { RefreshNoteTree(); });
     m_host.mainMenus().wire(u"mnuFileEncrypt", this, [this] { EncryptNote(); });
     for (int n = 1; n <= 3; ++n)

@@ -2,6 +2,7 @@
 // the rules that enable them.
 
 #include "documents/notefile/NoteKind.h"
+#include "documents/richtext/RichTextTables.h"
 #include "ui/commands/MainMenus.h"
 #include "ui/module/ModuleHost.h"
 #include "ui/notes/NoteTabs.h"
@@ -44,6 +45,29 @@ const char16_t *const kTableCommands[] = {
     u"mnuTableInsertColRight",
     u"ActionTableDelRow",
     u"mnuTableDeleteCol",
+    u"mnuTableBorderLeft",
+    u"mnuTableBorderRight",
+    u"mnuTableBorderTop",
+    u"mnuTableBorderBottom",
+    u"mnuTableBorderNone",
+    u"mnuTableBorderAll",
+    u"mnuTableBorderBorder",
+};
+
+struct CellBorderCommandName
+{
+    const char16_t *action;
+    CellBorderCommand command;
+};
+
+constexpr CellBorderCommandName kCellBorderCommands[] = {
+    { u"mnuTableBorderLeft", CellBorderCommand::Left },
+    { u"mnuTableBorderRight", CellBorderCommand::Right },
+    { u"mnuTableBorderTop", CellBorderCommand::Top },
+    { u"mnuTableBorderBottom", CellBorderCommand::Bottom },
+    { u"mnuTableBorderNone", CellBorderCommand::None },
+    { u"mnuTableBorderAll", CellBorderCommand::All },
+    { u"mnuTableBorderBorder", CellBorderCommand::Frame },
 };
 
 } // namespace
@@ -86,6 +110,10 @@ void NotesModule::wireEditDialogCommands()
     m.wire(u"mnuTableInsertColRight", this, notes([e] { e->tableInsertColumn(true); }));
     m.wire(u"ActionTableDelRow", this, notes([e] { e->tableDeleteRows(); }));
     m.wire(u"mnuTableDeleteCol", this, notes([e] { e->tableDeleteColumns(); }));
+    for (const CellBorderCommandName &c : kCellBorderCommands) {
+        const int command = int(c.command);
+        m.wire(QStringView(c.action), this, notes([e, command] { e->tableCellBorders(command); }));
+    }
     connect(e, &EditDialogCommands::stateChanged, this, &NotesModule::updateEditDialogCommands);
 }
 

@@ -35,12 +35,6 @@ void NotesModule::load()
     fillTabGroups();
 }
 
-void NotesModule::applySettings()
-{
-    // The tree's and the editors' background colours.
-    m_noteTabs->applyAppearance();
-}
-
 void NotesModule::startSecondPhase(const StartupOptions &options)
 {
     // The tabs of the last run.

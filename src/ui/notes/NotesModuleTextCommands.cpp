@@ -2,6 +2,7 @@
 // sorting, statistics, line breaks, links and bookmarks.
 
 #include "core/Settings.h"
+#include "documents/notefile/NoteKind.h"
 #include "ui/commands/MainMenus.h"
 #include "ui/module/ModuleHost.h"
 #include "ui/notes/NoteTabs.h"
@@ -18,6 +19,7 @@
 #include "utilities/spelling/SpellChecker.h"
 
 #include <QAction>
+#include <QTextEdit>
 
 namespace ov {
 
@@ -93,14 +95,28 @@ void NotesModule::wireTextNoteCommands()
     m.wire(u"mnuEditSortAsc", this, notes([t] { t->sortLines(true); }));
     m.wire(u"mnuEditSortDesc", this, notes([t] { t->sortLines(false); }));
     m.wire(u"mnuWordCount", this, notes([t] { t->wordCount(); }));
+    // Wrapping, the line-break mode and the special characters belong to
+    // each note; the ticks show the current note's (updateTextNoteCommands).
     m.wire(u"mnuWordWrap", this, [this](bool on) {
-        m_noteTabs->setWordWrap(on);
+        if (TMyNote *note = m_noteTabs->activeNote())
+            note->setWordWrap(on);
         m_textCommands->setWordWrap(on);
+        updateTextNoteCommands();
     });
-    m.action(u"mnuWordWrap")->setChecked(true);
-    m.wire(u"mnuLineBreakOnWindow", this, notes([t] { t->setLineBreakOnWindow(); }));
-    m.wire(u"mnuLineBreakOnPrinterMargin", this, notes([t] { t->setLineBreakOnPrinterMargin(); }));
-    m.wire(u"mnuViewSpecialCharacters", this, [t](bool on) { t->setSpecialCharactersVisible(on); });
+    m.wire(u"mnuLineBreakOnWindow", this, [this, t] {
+        if (inNotes())
+            t->setLineBreakOnWindow();
+        updateTextNoteCommands();
+    });
+    m.wire(u"mnuLineBreakOnPrinterMargin", this, [this, t] {
+        if (inNotes())
+            t->setLineBreakOnPrinterMargin();
+        updateTextNoteCommands();
+    });
+    m.wire(u"mnuViewSpecialCharacters", this, [this, t](bool on) {
+        t->setSpecialCharactersVisible(on);
+        updateTextNoteCommands();
+    });
     m.wire(u"ActionInsertHyperlink", this, notes([t] { t->insertHyperlink(); }));
     m.wire(u"mnuEditLink", this, notes([t] { t->editLink(); }));
     m.wire(u"ActionAddReferenceToNote", this, notes([t] { t->addReferenceToNote(); }));
@@ -139,6 +155,16 @@ void NotesModule::followActiveNote()
     const TMyNote *note = m_noteTabs->activeNote();
     m_textCommands->setEditor(note ? note->editor() : nullptr);
     m_textCommands->setRuler(note ? note->ruler() : nullptr);
+    for (const QMetaObject::Connection &c : std::as_const(m_formatWatch))
+        disconnect(c);
+    m_formatWatch.clear();
+    if (note) {
+        m_formatWatch << connect(note->editor(), &QTextEdit::currentCharFormatChanged, this,
+            &NotesModule::updateFormatChecks);
+        m_formatWatch << connect(
+            note->editor(), &QTextEdit::cursorPositionChanged, this, &NotesModule::updateFormatChecks);
+    }
+    updateFormatChecks();
 }
 
 void NotesModule::updateTextNoteCommands()
@@ -148,18 +174,20 @@ void NotesModule::updateTextNoteCommands()
     const TMyNote *note = m_noteTabs ? m_noteTabs->activeNote() : nullptr;
     // A read-only text note can be read and its bookmarks visited; the
     // commands that change it are off.
-    const bool text = inNotes() && note && !note->fileName().isEmpty() && note->kind() == nkText;
-    const bool writable = text && !note->readOnly();
+    const bool loaded = inNotes() && note && !note->fileName().isEmpty();
+    const bool writable = loaded && note->kind() == nkText && !note->readOnly();
+    // A read-only note has no kind of its own; it shows its file's kind.
+    const bool readable = writable
+        || (loaded && note->readOnly() && NoteKindOfEntryType(EntryTypeOfFile(note->fileName())) == nkText);
     for (const char16_t *name : kTextCommands)
         m_host.mainMenus().setCommandEnabled(QStringView(name), writable);
     for (const char16_t *name : kReadingTextCommands)
-        m_host.mainMenus().setCommandEnabled(QStringView(name), text);
-    m_host.mainMenus()
-        .action(u"mnuLineBreakOnPrinterMargin")
-        ->setChecked(m_textCommands->lineBreakOnPrinterMargin());
-    m_host.mainMenus()
-        .action(u"mnuLineBreakOnWindow")
-        ->setChecked(!m_textCommands->lineBreakOnPrinterMargin());
+        m_host.mainMenus().setCommandEnabled(QStringView(name), readable);
+    MainMenus &m = m_host.mainMenus();
+    m.action(u"mnuLineBreakOnPrinterMargin")->setChecked(m_textCommands->lineBreakOnPrinterMargin());
+    m.action(u"mnuLineBreakOnWindow")->setChecked(!m_textCommands->lineBreakOnPrinterMargin());
+    m.action(u"mnuWordWrap")->setChecked(m_textCommands->wordWrap());
+    m.action(u"mnuViewSpecialCharacters")->setChecked(m_textCommands->specialCharactersVisible());
     TextNoteCommands::UpdateStyleActions(styleActions(m_host.mainMenus()), Settings(), writable);
     // Spelling needs a dictionary; a read-only note is not checked.
     SpellingCommandState spelling;

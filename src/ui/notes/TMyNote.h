@@ -61,6 +61,7 @@ public:
     // Background colour and ruler units from the settings.
     void applyAppearance();
     void setWordWrap(bool wrap);
+    bool wordWrap() const { return m_wordWrap; }
     void setRulerWanted(bool wanted);
     // Encrypted notes are never reopened while the window starts.
     void setStartupCompleted(bool completed) { m_session->setStartupCompleted(completed); }

@@ -69,14 +69,26 @@ NoteProperties TdlgNoteProp::properties() const
     return { m_name->text(), EntryColorText(m_color->color(), kDefaultEntryColor) };
 }
 
+QString TdlgNoteProp::RefusedNameMessage()
+{
+    QStringList characters;
+    for (const QChar c : RefusedNoteNameCharacters())
+        characters << QString(c);
+    return GetText(2850).arg(characters.join(QLatin1Char(' ')));
+}
+
 void TdlgNoteProp::accept()
 {
     switch (CheckNoteName(m_name->text())) {
     case NoteNameCheck::Empty:
         m_name->setFocus();
         return;
+    case NoteNameCheck::BlanksOnly:
+        ShowMessage(MessageKind::Information, GetText(2851));
+        m_name->setFocus();
+        return;
     case NoteNameCheck::Refused:
-        ShowMessage(MessageKind::Information, GetText(1005));
+        ShowMessage(MessageKind::Information, RefusedNameMessage());
         m_name->setFocus();
         return;
     case NoteNameCheck::Accepted:

@@ -24,7 +24,8 @@ struct NoteProperties
 // The name dialog of notes and folders (creating and renaming): the name
 // `dfName` and the colour `rzColorNote`, whose default entry is the default
 // text colour. OK accepts only a name CheckNoteName accepts: an empty name
-// keeps the dialog open without a word, a refused one shows text 1005.
+// keeps the dialog open without a word, one of blanks only says so, one
+// with a refused character names the characters.
 class TdlgNoteProp : public QDialog
 {
     Q_OBJECT
@@ -38,6 +39,8 @@ public:
     ColorPicker *colorPicker() const { return m_color; }
 
     void accept() override;
+    // The message for a name with a refused character: it lists them all.
+    static QString RefusedNameMessage();
 
     // Shows the dialog modally; nothing when cancelled. The dialog unless a
     // test installs another asker.

@@ -285,6 +285,11 @@ bool EditDialogCommands::tableMergeCells()
     return edit([](QTextCursor &c) { return MergeTableCells(c); });
 }
 
+bool EditDialogCommands::tableCellBorders(int command)
+{
+    return edit([command](QTextCursor &c) { return ApplyCellBorders(c, CellBorderCommand(command)); });
+}
+
 bool EditDialogCommands::tableSplitCells()
 {
     return edit([](QTextCursor &c) { return SplitTableCells(c); });

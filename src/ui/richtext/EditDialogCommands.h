@@ -66,6 +66,8 @@ public:
     bool tableInsertColumn(bool right); // mnuTableInsertCol, mnuTableInsertColRight
     bool tableDeleteRows(); // ActionTableDelRow
     bool tableDeleteColumns(); // mnuTableDeleteCol
+    // mnuTableBorderLeft ... mnuTableBorderBorder (CellBorderCommand)
+    bool tableCellBorders(int command);
 
 signals:
     // The caret moved or the selection changed: the enabling may differ.

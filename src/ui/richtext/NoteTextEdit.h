@@ -51,6 +51,7 @@ protected:
     // Ctrl+V (and the platform's other paste keys) runs the paste command,
     // which shows the busy cursor and beeps when it fails. A paragraph break
     // typed after a page break does not begin another page.
+    bool event(QEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;

@@ -88,8 +88,34 @@ HtmlPictureFetcher NoteTextEdit::pictureFetcher()
     return [this](const QStringList &sources) { return HtmlPictureLoader(window()).fetch(sources); };
 }
 
+namespace {
+
+// Ctrl+Shift+Ins is the window's insert-row key; Qt's X11 key table also
+// lists it as paste, which the editor would take first.
+bool isInsertRowKey(const QKeyEvent *event)
+{
+    return event->key() == Qt::Key_Insert
+        && (event->modifiers() & ~Qt::KeypadModifier) == (Qt::ControlModifier | Qt::ShiftModifier);
+}
+
+} // namespace
+
+bool NoteTextEdit::event(QEvent *event)
+{
+    if (event->type() == QEvent::ShortcutOverride && isInsertRowKey(static_cast<QKeyEvent *>(event))) {
+        // Not taken here: the window's shortcut runs.
+        event->ignore();
+        return true;
+    }
+    return QTextEdit::event(event);
+}
+
 void NoteTextEdit::keyPressEvent(QKeyEvent *event)
 {
+    if (isInsertRowKey(event)) {
+        event->ignore();
+        return;
+    }
     if (event == QKeySequence::Paste) {
         if (!isReadOnly() && !runCommand(NoteCommand::Paste))
             prompter().beep();

@@ -25,6 +25,7 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <memory>
 
 namespace ov {
 
@@ -40,16 +41,20 @@ std::optional<PrinterPage> defaultPrinterPage()
     QPrinterInfo info = QPrinterInfo::defaultPrinter();
     if (info.isNull()) {
         const QList<QPrinterInfo> printers = QPrinterInfo::availablePrinters();
-        if (printers.isEmpty())
-            return std::nullopt;
-        info = printers.first();
+        if (!printers.isEmpty())
+            info = printers.first();
     }
-    QPrinter printer(info, QPrinter::HighResolution);
-    QPageLayout layout = printer.pageLayout();
+    // Printing to a PDF file is always offered: without an installed
+    // printer its page (the locale's paper size) stands in for one.
+    const auto printer = info.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
+                                       : std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    if (info.isNull())
+        printer->setOutputFormat(QPrinter::PdfFormat);
+    QPageLayout layout = printer->pageLayout();
     layout.setUnits(QPageLayout::Point);
     const QRectF full = layout.fullRect(QPageLayout::Point);
     const QMarginsF unprintable = layout.minimumMargins();
-    const double dpi = printer.resolution();
+    const double dpi = printer->resolution();
     PrinterPage page;
     page.dpi = dpi;
     page.unprintableLeft = unprintable.left() * dpi / 72.0;
@@ -475,6 +480,18 @@ bool TextNoteCommands::openLinkAtCaret()
 
 bool TextNoteCommands::OpenLinkTarget(const QString &target, bool asking)
 {
+    // "#name": a bookmark of this same note.
+    if (target.startsWith(QLatin1Char('#')) && m_editor) {
+        const QTextDocument &document = *m_editor->document();
+        std::optional<int> at = FindBookmark(document, target.mid(1));
+        if (!at)
+            at = FindBookmark(document, target); // the quick bookmarks are named "#0", "#8", "#9"
+        if (at)
+            return goToPosition(*at);
+        if (asking)
+            prompter().beep();
+        return false;
+    }
     const bool askFirst = asking && Settings().askBeforeOpeningAnUrl;
     auto confirmed = [&] { return !askFirst || askToOpen(target, MessageKind::QuestionYesNoCancel); };
     const LinkOpenPlan plan = PlanOpenLinkTarget(
@@ -615,7 +632,8 @@ void TextNoteCommands::UpdateStyleActions(
         if (!action)
             continue;
         const QString &name = settings.styles[size_t(i)].name;
-        action->setText(name);
+        // A user's name: an ampersand is shown, not taken as a mnemonic.
+        action->setText(QString(name).replace(QLatin1Char('&'), QLatin1String("&&")));
         action->setVisible(NamedStyleShown(name));
         action->setEnabled(textNote);
     }

@@ -17,6 +17,7 @@
 #include "ui/shell/TrayIcon.h"
 #include "ui/todo/TodoModule.h"
 #include "ui/widgets/HelpTopic.h"
+#include "utilities/translation/LanguageLocale.h"
 #include "utilities/translation/Translation.h"
 
 #include <QAction>
@@ -431,6 +432,7 @@ void TfrmMain::changeLanguage(const QString &languageFile)
     // the window in again.
     if (!ReloadLanguage(Settings().language))
         return;
+    ApplyLanguageLocale(CurrentLanguageFile());
     m_services->configureSpelling();
     saveSettingsNow();
 }

@@ -18,6 +18,7 @@
 #include "ui/shell/TfrmMain.h"
 #include "ui/shell/TrayIcon.h"
 #include "ui/widgets/LanguageUi.h"
+#include "utilities/translation/LanguageLocale.h"
 #include "utilities/translation/Translation.h"
 
 #include <QDir>
@@ -93,6 +94,7 @@ bool TfrmMain::Create(const MainWindowContext &context)
         FatalExit(1);
         return false;
     }
+    ApplyLanguageLocale(CurrentLanguageFile());
 
     // 10. The command line was read above (step 6); paths keep their case.
     // 11. The global hot key.

@@ -17,7 +17,7 @@ TdlgCheckConfirm::TdlgCheckConfirm(
     setObjectName(QStringLiteral("dlgCheckConfirm"));
     ConfigureMessageBox(*this, kind, text);
     const std::pair<StandardButton, const char *> captions[]
-        = { { Yes, "Yes" }, { No, "No" }, { Ok, "OK" }, { Cancel, "Cancel" } };
+        = { { Yes, "&Yes" }, { No, "&No" }, { Ok, "&OK" }, { Cancel, "&Cancel" } };
     for (const auto &[which, caption] : captions) {
         if (QAbstractButton *b = button(which))
             b->setText(QString::fromLatin1(caption));

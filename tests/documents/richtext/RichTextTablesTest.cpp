@@ -508,3 +508,76 @@ TEST(MoveToNeighbourCell, tabWalksTheCellsAndAddsARowAtTheEnd)
     QTextCursor outside(&plain);
     EXPECT_FALSE(MoveToNeighbourCell(outside, false, true, QTextCharFormat(), QTextBlockFormat()));
 }
+
+// Which sides of a cell show a border: "L", "R", "T", "B" in that order.
+static QString shownSides(QTextTable *table, int row, int column)
+{
+    QString sides;
+    const QTextTableCell cell = table->cellAt(row, column);
+    const std::pair<CellBorderCommand, char> order[] = { { CellBorderCommand::Left, 'L' },
+        { CellBorderCommand::Right, 'R' }, { CellBorderCommand::Top, 'T' }, { CellBorderCommand::Bottom, 'B' } };
+    for (const auto &[side, letter] : order) {
+        if (CellShowsBorder(*table, cell, side))
+            sides += QLatin1Char(letter);
+    }
+    return sides;
+}
+
+TEST_F(RichTextTablesTest, cellBorderCommandsActOnTheSelectedCellsOnly)
+{
+    struct Case
+    {
+        const char *name;
+        bool bare; // every border removed first
+        CellBorderCommand command;
+        int row1, col1, row2, col2; // the selection; the caret's cell when equal
+        // Sides shown afterwards by cells (0,0), (1,1) and (2,2).
+        const char *cell00, *cell11, *cell22;
+    };
+    const Case cases[] = {
+        { "none over a block", false, CellBorderCommand::None, 0, 0, 1, 1, "", "", "LRTB" },
+        { "left toggled off at the caret", false, CellBorderCommand::Left, 1, 1, 1, 1, "LRTB", "RTB", "LRTB" },
+        { "all over a block", true, CellBorderCommand::All, 1, 1, 2, 2, "", "LRTB", "LRTB" },
+        { "frame around a block", true, CellBorderCommand::Frame, 0, 0, 1, 1, "LT", "RB", "" },
+        { "frame around one cell", true, CellBorderCommand::Frame, 2, 2, 2, 2, "", "", "LRTB" },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_doc.clear();
+        QTextTable *table = makeTable();
+        if (c.bare) {
+            ASSERT_TRUE(ApplyCellBorders(cellSelection(table, 0, 0, 2, 2), CellBorderCommand::None));
+        }
+        const QTextCursor selection = c.row1 == c.row2 && c.col1 == c.col2
+            ? inCell(table, c.row1, c.col1)
+            : cellSelection(table, c.row1, c.col1, c.row2, c.col2);
+        ASSERT_TRUE(ApplyCellBorders(selection, c.command));
+        EXPECT_EQ(shownSides(table, 0, 0), QLatin1String(c.cell00));
+        EXPECT_EQ(shownSides(table, 1, 1), QLatin1String(c.cell11));
+        EXPECT_EQ(shownSides(table, 2, 2), QLatin1String(c.cell22));
+    }
+}
+
+TEST_F(RichTextTablesTest, cellBorderToggleFollowsTheCaretCellAndSurvivesSaving)
+{
+    QTextTable *table = makeTable();
+    ASSERT_TRUE(ApplyCellBorders(cellSelection(table, 0, 0, 2, 2), CellBorderCommand::None));
+    // The caret's cell has no top border: every selected cell gets one.
+    ASSERT_TRUE(ApplyCellBorders(cellSelection(table, 0, 0, 0, 2), CellBorderCommand::Top));
+    EXPECT_EQ(shownSides(table, 0, 2), QStringLiteral("T"));
+    ASSERT_TRUE(ApplyCellBorders(cellSelection(table, 0, 0, 0, 1), CellBorderCommand::Top));
+    EXPECT_EQ(shownSides(table, 0, 0), QString());
+    EXPECT_EQ(shownSides(table, 0, 2), QStringLiteral("T"));
+    ASSERT_TRUE(ApplyCellBorders(inCell(table, 2, 2), CellBorderCommand::All));
+
+    QTextDocument reloaded;
+    ASSERT_TRUE(LoadRvf(SaveRvf(m_doc), reloaded).loaded());
+    QTextTable *again = firstTable(reloaded);
+    ASSERT_TRUE(again);
+    EXPECT_EQ(shownSides(again, 0, 2), QStringLiteral("T"));
+    EXPECT_EQ(shownSides(again, 2, 2), QStringLiteral("LRTB"));
+    EXPECT_EQ(shownSides(again, 1, 1), QString());
+
+    QTextCursor outside(&m_doc);
+    EXPECT_FALSE(ApplyCellBorders(outside, CellBorderCommand::All));
+}

@@ -483,3 +483,29 @@ TEST_F(MainMenusTest, userTextsAndStyleNamesBecomeCaptions)
 }
 
 } // namespace
+
+// A submenu whose items are all disabled is disabled itself, and opens again
+// as soon as one item works.
+TEST_F(MainMenusTest, submenuIsDisabledWhileEveryItemInsideIsDisabled)
+{
+    EXPECT_FALSE(m_menus->menu(u"mnuTodoColumns")->menuAction()->isEnabled());
+    QAction *borders = m_menus->menu(u"mnuTableBorders")->menuAction();
+    EXPECT_FALSE(borders->isEnabled()) << "nothing wired yet";
+
+    QObject handler;
+    m_menus->wire(u"mnuTableBorderAll", &handler, [] { });
+    EXPECT_TRUE(borders->isEnabled());
+    m_menus->setCommandEnabled(u"mnuTableBorderAll", false);
+    EXPECT_FALSE(borders->isEnabled());
+    m_menus->setCommandEnabled(u"mnuTableBorderAll", true);
+    EXPECT_TRUE(borders->isEnabled());
+
+    // Items a module enables itself (the named styles) open their submenu too.
+    QAction *styles = m_menus->menu(u"mnuApplyStyle")->menuAction();
+    m_menus->setStyleNames({ QStringLiteral("Default"), QStringLiteral("Header") }); // a hidden item stays disabled
+    for (int slot = 1; slot <= 9; ++slot)
+        action(QStringLiteral("mnuApplyStyle%1").arg(slot).toLatin1().constData())->setEnabled(false);
+    EXPECT_FALSE(styles->isEnabled());
+    action("mnuApplyStyle2")->setEnabled(true);
+    EXPECT_TRUE(styles->isEnabled());
+}

@@ -1,4 +1,5 @@
 #include "ui/notes/NoteTabs.h"
+#include "notes/NoteTabRules.h"
 
 #include "support/UiTestFixtures.h"
 #include "core/FileOps.h"
@@ -156,6 +157,40 @@ TEST_F(NoteTabsTest, tabWidthFollowsTheRowAndTheControlsWidth)
     ASSERT_TRUE(m_tabs->closeTab(0));
     EXPECT_EQ(m_tabs->tabWidth(), 151);
     EXPECT_EQ(m_tabs->pageControl()->tabBar()->tabRect(1).width(), 151);
+}
+
+// With many tabs the active one still shows its whole name, the others
+// elide in the middle, and a narrow window scrolls the row rather than
+// squeezing the captions away.
+TEST_F(NoteTabsTest, manyTabsKeepTheActiveCaptionWholeAndScrollWhenNarrow)
+{
+    m_page.resize(1200, 400);
+    QCoreApplication::processEvents();
+    QStringList names;
+    for (int i = 1; i <= 20; ++i)
+        names << QStringLiteral("Meeting notes %1.rvf").arg(i, 2, 10, QLatin1Char('0'));
+    openInTabs(names);
+    ASSERT_EQ(m_tabs->count(), 20);
+    QTabBar *bar = m_tabs->pageControl()->tabBar();
+    EXPECT_EQ(bar->elideMode(), Qt::ElideMiddle);
+    const int active = m_tabs->activeIndex();
+    const int captionWidth = bar->fontMetrics().horizontalAdvance(bar->tabText(active));
+    EXPECT_GE(bar->tabRect(active).width(), captionWidth + bar->iconSize().width());
+    EXPECT_EQ(bar->tabRect(0).width(), m_tabs->tabWidth());
+
+    // Another active tab takes the room; the one before gives it back.
+    m_tabs->setActiveIndex(0);
+    EXPECT_GE(bar->tabRect(0).width(), captionWidth + bar->iconSize().width());
+    EXPECT_EQ(bar->tabRect(active).width(), m_tabs->tabWidth());
+
+    m_page.resize(500, 400);
+    QCoreApplication::processEvents();
+    EXPECT_LT(m_tabs->tabWidth(), kTabWidthReadable);
+    EXPECT_EQ(bar->tabRect(5).width(), kTabWidthReadable);
+    EXPECT_TRUE(bar->usesScrollButtons());
+    m_tabs->setActiveIndex(15);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(bar->rect().contains(bar->tabRect(15).center())) << "the active tab is scrolled into view";
 }
 
 struct CloseCase

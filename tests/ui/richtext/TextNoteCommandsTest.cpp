@@ -343,6 +343,36 @@ TEST_F(TextNoteCommandsTest, linkTargetsOpenByTheirKind)
     EXPECT_EQ(m_opened[1], QUrl(QStringLiteral("http://www.example.org")));
 }
 
+// "#name" goes to a bookmark of the same note; nothing leaves the program.
+TEST_F(TextNoteCommandsTest, linkToABookmarkOfTheSameNoteGoesThere)
+{
+    m_editor.setPlainText(QStringLiteral("top\nmiddle\nbottom"));
+    QTextDocument &doc = *m_editor.document();
+    const int middle = doc.findBlockByNumber(1).position();
+    const int bottom = doc.findBlockByNumber(2).position();
+    ASSERT_TRUE(SetBookmark(doc, middle, QStringLiteral("welcome")));
+    ASSERT_TRUE(SetQuickBookmark(doc, bottom, 8));
+    struct Case
+    {
+        const char *target;
+        bool goes;
+        int caret;
+    };
+    const Case cases[] = {
+        { "#welcome", true, middle },
+        { "#8", true, bottom },
+        { "#nowhere", false, 0 },
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.target);
+        m_editor.moveCursor(QTextCursor::Start);
+        EXPECT_EQ(m_commands.OpenLinkTarget(QString::fromLatin1(c.target), true), c.goes);
+        EXPECT_EQ(m_editor.textCursor().position(), c.caret);
+    }
+    EXPECT_TRUE(m_opened.isEmpty());
+    EXPECT_TRUE(m_openedNotes.isEmpty());
+}
+
 TEST_F(TextNoteCommandsTest, askingBeforeOpeningAnAddress)
 {
     Settings().askBeforeOpeningAnUrl = true;

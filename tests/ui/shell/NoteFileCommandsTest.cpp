@@ -284,11 +284,19 @@ TEST_F(NoteFileCommandsTest, theNameDialogKeepsRefusedAndEmptyNamesAndStoresTheD
         dialog.accept();
         EXPECT_TRUE(dialog.isVisible()) << refused;
     }
-    EXPECT_EQ(m_prompter.texts(), QStringList(3, GetText(1005)));
+    EXPECT_EQ(m_prompter.texts(), QStringList(3, TdlgNoteProp::RefusedNameMessage()));
+    // The message names what is refused, exactly as the check refuses it.
+    EXPECT_TRUE(TdlgNoteProp::RefusedNameMessage().endsWith(QStringLiteral(
+        ": ; , : = + < > | \" / \\ % { } # * ?")));
+    name->setText(QStringLiteral("   "));
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(m_prompter.texts().size(), 4);
+    EXPECT_EQ(m_prompter.texts().value(3), GetText(2851));
     name->clear();
     dialog.accept();
     EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(m_prompter.texts().size(), 3);
+    EXPECT_EQ(m_prompter.texts().size(), 4);
 
     name->setText(QStringLiteral("plan.v2"));
     dialog.colorPicker()->setColor(dialog.colorPicker()->defaultColor());

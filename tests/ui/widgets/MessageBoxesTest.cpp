@@ -139,7 +139,8 @@ TEST_F(MessageBoxes, checkBoxConfirmationAddsRoomBelowTheButtons)
     auto px = [&](int v) { return ov::ScaleForDpi(v, box.logicalDpiY()); };
     EXPECT_EQ(box.windowTitle(), ov::ApplicationTitle());
     EXPECT_EQ(box.height(), plain.height() + px(20));
-    EXPECT_EQ(buttonTexts(box), (QStringList { QStringLiteral("No"), QStringLiteral("Yes") }));
+    // Alt+Y and Alt+N answer it (the locked-note question).
+    EXPECT_EQ(buttonTexts(box), (QStringList { QStringLiteral("&No"), QStringLiteral("&Yes") }));
 
     const QRect check = box.confirmCheckBox()->geometry();
     EXPECT_EQ(check.x(), px(25));
@@ -155,10 +156,11 @@ TEST_F(MessageBoxes, checkBoxConfirmationNormalisesItsCaptions)
 {
     ov::TdlgCheckConfirm yesNoCancel(
         nullptr, MessageKind::QuestionYesNoCancel, QStringLiteral("?"), QStringLiteral("c"), false);
-    EXPECT_EQ(buttonTexts(yesNoCancel), (QStringList { "Cancel", "No", "Yes" }));
+    // Each answer has its accelerator (Alt+Y, Alt+N, Alt+C).
+    EXPECT_EQ(buttonTexts(yesNoCancel), (QStringList { "&Cancel", "&No", "&Yes" }));
     ov::TdlgCheckConfirm ok(
         nullptr, MessageKind::Information, QStringLiteral("!"), QStringLiteral("c"), false);
-    EXPECT_EQ(buttonTexts(ok), (QStringList { "OK" }));
+    EXPECT_EQ(buttonTexts(ok), (QStringList { "&OK" }));
 }
 
 TEST_F(MessageBoxes, busyCursorCodes)

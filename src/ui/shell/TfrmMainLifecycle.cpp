@@ -8,6 +8,7 @@
 #include "core/FatalExit.h"
 #include "core/FileOps.h"
 #include "core/MessageBox.h"
+#include "core/MessageGathering.h"
 #include "core/Profiling.h"
 #include "core/ProgramData.h"
 #include "core/Settings.h"
@@ -291,6 +292,14 @@ void TfrmMain::deferredStartup()
     // 1. The tray icon.
     if (s.trayIcon)
         m_tray->setVisible(true);
+    // The window paints before the notes load: a large note takes seconds,
+    // and a window that stays black meanwhile looks broken. Its first
+    // expose (and so its first paint) is handled now; typing waits.
+    if (isVisible()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (m_startupComplete || m_closing)
+            return;
+    }
     // 2. The tabs of the last run.
     bool opened = false;
     if (s.reopenLastTabs)
@@ -325,6 +334,9 @@ void TfrmMain::deferredStartup()
 
 void TfrmMain::SaveAllNotes(bool closeEncrypted, bool closeMarkedLocations)
 {
+    // What could not be written (notes, stores, the folder index) is said
+    // in one message at the end.
+    const MessageGathering failures(GetText(2873));
     m_notesClosedAtMinimise = false;
     // Before the tabs of the last run are back, the open notes and the tab
     // file are left alone: writing it now would forget those tabs.
@@ -344,7 +356,8 @@ void TfrmMain::SaveAllNotes(bool closeEncrypted, bool closeMarkedLocations)
 DailyHousekeeping::Folders TfrmMain::housekeepingFolders() const
 {
     const AAA_STRUCT &s = Settings();
-    return { s.trashFolder, s.tempFolder, s.configFolder };
+    // The notes folder too: temporary files of saves cut short are removed there.
+    return { s.trashFolder, s.tempFolder, s.configFolder, s.notesFolder };
 }
 
 bool TfrmMain::RunDailyHousekeeping(bool force)

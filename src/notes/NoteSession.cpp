@@ -349,7 +349,9 @@ bool NoteSession::LoadCopyInto(const QString &path, QTextDocument &document) con
         QByteArray bytes;
         return ReadFileBytes(path, bytes) && LoadRvf(bytes, document).loaded();
     }
-    const EncryptedNoteReadResult result = ReadEncryptedOffThread(path, m_password, nullptr);
+    // A preview chosen in a dialog: derived here, so that no event loop
+    // runs between the choice and the dialog that shows it.
+    const EncryptedNoteReadResult result = ReadEncryptedNoteFile(path, m_password);
     return result.status == EncryptedNoteStatus::Ok && LoadTextNoteData(result.plain, document);
 }
 

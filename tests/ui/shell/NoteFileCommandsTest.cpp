@@ -607,7 +607,7 @@ TEST_F(NoteFileCommandsTest, aFolderThatCannotBeDeletedStaysUnderItsNameAndTheMe
     EXPECT_EQ(m_prompter.texts().last(), GetText(2320) + QLatin1Char('\n') + FolderProblemText(foreign));
     EXPECT_TRUE(QFileInfo::exists(notePath(QStringLiteral("Work/Plan"))));
     EXPECT_EQ(QDir(m_notes).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({ "Work" }));
-    EXPECT_EQ(outline(), QStringList({ "Notes/", "  Other.rvf", "  Work/", "    Plan.rvf" }));
+    EXPECT_EQ(outline(), QStringList({ "Notes/", "  Work/", "    Plan.rvf", "  Other.rvf" }));
 }
 
 TEST_F(NoteFileCommandsTest, anEncryptedNoteIsDeletedOnlyWhileItIsOpen)

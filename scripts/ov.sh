@@ -19,7 +19,9 @@ PACKAGES=(
   libgtest-dev libgmock-dev
   xvfb xauth
 )
-FUZZ_PACKAGES=(clang libfuzzer-14-dev)
+# -fsanitize=fuzzer needs only clang and its runtime libraries (libclang_rt.fuzzer);
+# the separate libFuzzer package is for linking libFuzzer by hand and is not used.
+FUZZ_PACKAGES=(clang libclang-rt-dev)
 BENCH_PACKAGES=(libbenchmark-dev libxml2-utils)
 
 BUILD_DIR=${OV_BUILD_DIR:-build}

@@ -1,5 +1,7 @@
 #include "core/MessageBox.h"
 
+#include "core/MessageGathering.h"
+
 #include <atomic>
 #include <cstdio>
 
@@ -69,6 +71,8 @@ void setPrompter(Prompter *p)
 
 MessageResult ShowMessage(MessageKind kind, const QString &text)
 {
+    if (kind == MessageKind::Information && MessageGathering::gatherIfActive(text))
+        return MessageResult::Ok;
     return prompter().showMessage(kind, text);
 }
 

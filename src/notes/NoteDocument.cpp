@@ -23,8 +23,10 @@ void TextNoteDocument::clear()
 bool TextNoteDocument::loadFile(const QString &path, QString &error)
 {
     QByteArray bytes;
-    if (!ReadFileBytes(path, bytes)) {
-        error = QStringLiteral("the file cannot be read");
+    FileOpenError why = FileOpenError::None;
+    if (!ReadFileBytes(path, bytes, &why)) {
+        // A pipe or a device under the note's name is said as such.
+        error = FileOpenErrorText(why == FileOpenError::None ? FileOpenError::Failed : why, path);
         return false;
     }
     // A note file holds our native format only; RTF is read from encrypted

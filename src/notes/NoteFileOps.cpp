@@ -13,6 +13,7 @@
 #include <QMutexLocker>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <dirent.h>
 #include <sys/file.h>
 #include <sys/stat.h>
@@ -65,7 +66,23 @@ ColorValue EntryColorValue(const QString &colorText, ColorValue defaultColor)
 bool NoteFiles::writeFile(const QString &path, const QByteArray &bytes)
 {
     // The test writes of the note commands never go through a link.
-    return WriteFileBytes(path, bytes, true, LinkRule::Refuse);
+    FileOpenError found = FileOpenError::None;
+    errno = 0;
+    if (WriteFileBytes(path, bytes, true, LinkRule::Refuse, &found)) {
+        m_writeFailure.clear();
+        return true;
+    }
+    recordWriteFailure(path, found == FileOpenError::Failed ? errno : 0, found);
+    return false;
+}
+
+void NoteFiles::recordWriteFailure(const QString &path, int error, FileOpenError found)
+{
+    if (error != 0)
+        m_writeFailure = QLatin1Char('"') + ElideForMessage(path) + QStringLiteral("\": ")
+            + QString::fromLocal8Bit(std::strerror(error));
+    else
+        m_writeFailure = FileOpenErrorText(found == FileOpenError::None ? FileOpenError::Failed : found, path);
 }
 
 bool NoteFiles::copyFile(const QString &source, const QString &target)
@@ -228,6 +245,24 @@ QString CurrentNotesLocation()
 {
     const QMutexLocker locker(&LocationMutex());
     return LocationSetting();
+}
+
+bool NoteFileLinksOutside(const QString &path)
+{
+    struct stat st
+    {
+    };
+    if (path.isEmpty() || ::lstat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+        return false;
+    const QString cleanPath = QDir::cleanPath(QDir().absoluteFilePath(path));
+    const QString location = CurrentNotesLocation();
+    QString root = QFileInfo(cleanPath).absolutePath();
+    if (!location.isEmpty()) {
+        const QString cleanLocation = QDir::cleanPath(QDir().absoluteFilePath(location));
+        if (cleanPath.startsWith(cleanLocation + QLatin1Char('/')))
+            root = cleanLocation;
+    }
+    return !LiesInside(cleanPath, root);
 }
 
 bool EntryInsideNotesLocation(const QString &path)
@@ -469,8 +504,16 @@ std::unique_ptr<TMyLockFile> LockNotePath(const QString &notePath)
 
 bool CanWriteNoteFile(const QString &path)
 {
-    if (!noteFiles().writeFile(path, QByteArrayLiteral("dummy")))
+    return CanWriteNoteFile(path, nullptr);
+}
+
+bool CanWriteNoteFile(const QString &path, QString *why)
+{
+    if (!noteFiles().writeFile(path, QByteArrayLiteral("dummy"))) {
+        if (why)
+            *why = noteFiles().writeFailure();
         return false;
+    }
     DeleteFileQuiet(path);
     return true;
 }

@@ -61,6 +61,18 @@ public:
     // link: its target and the files there stay where they are, and a link
     // given relative to its folder still leads to the same place afterwards.
     virtual bool moveFolder(const QString &source, const QString &target);
+
+    // What the system said when the last writeFile failed ("No space left
+    // on device"), with the file's name; empty after a write that worked.
+    QString writeFailure() const { return m_writeFailure; }
+
+protected:
+    // Records why a write of `path` failed: the system error `error`, or,
+    // when that is 0, what the file layer found under the name.
+    void recordWriteFailure(const QString &path, int error, FileOpenError found = FileOpenError::Failed);
+
+private:
+    QString m_writeFailure;
 };
 NoteFiles &noteFiles();
 // nullptr restores the file layer's operations; the caller keeps ownership.
@@ -73,6 +85,10 @@ void setNoteFiles(NoteFiles *files);
 // as when the file system refuses. Empty (nothing set): no such limit.
 void SetCurrentNotesLocation(const QString &folder);
 QString CurrentNotesLocation();
+// Whether the note file at `path` is a symbolic link that leads out of the
+// notes location (or, for a note outside it such as a clip, out of the
+// note's own folder): its save must not write through the link.
+bool NoteFileLinksOutside(const QString &path);
 // For a path given below the current notes location: whether the entry
 // itself (a note, a folder, or a link: its own folder counts, not where a
 // link leads) really lies inside it, not in a linked folder that leads
@@ -151,6 +167,8 @@ std::unique_ptr<TMyLockFile> LockNotePath(const QString &notePath);
 // Whether a file can be written at the path: "dummy" is written there and
 // deleted again.
 bool CanWriteNoteFile(const QString &path);
+// The same; `why` gets what failed (noteFiles().writeFailure()).
+bool CanWriteNoteFile(const QString &path, QString *why);
 
 enum class NoteCopyResult {
     Done,

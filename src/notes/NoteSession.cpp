@@ -2,14 +2,17 @@
 
 #include "core/BusyCursor.h"
 #include "core/MessageBox.h"
+#include "core/OffThread.h"
 #include "core/PathIdentity.h"
 #include "core/Settings.h"
 #include "documents/notefile/NoteFile.h"
 #include "documents/rvf/Rvf.h"
+#include "notes/NoteFileOps.h"
 #include "utilities/translation/Translation.h"
 
 #include <QFileInfo>
 #include <algorithm>
+#include <utility>
 
 namespace ov {
 
@@ -18,6 +21,37 @@ namespace {
 constexpr NoteKind kKinds[] = { nkText, nkSpreadsheet, nkDiagram };
 
 const QString kOpenError = QStringLiteral("ERROR: Could not open note!");
+
+// Reads an encrypted note: the file here, under the file layer's rules; the
+// key derivation and the decryption, which take seconds at the highest cost
+// a file may ask for, off the interface thread.
+EncryptedNoteReadResult ReadEncryptedOffThread(const QString &path, const QString &password, EncryptedNoteKey *key)
+{
+    if (key)
+        key->clear();
+    QByteArray bytes;
+    if (!ReadFileBytes(path, bytes))
+        return {};
+    return RunOffInterfaceThread([&bytes, &password, key] { return ReadEncryptedNote(bytes, password, {}, key); });
+}
+
+// Marks a derivation in progress for its scope; the interface keeps running
+// meanwhile, and a save that comes in between waits for the next turn.
+class DerivingGuard
+{
+public:
+    explicit DerivingGuard(bool &flag)
+        : m_flag(flag)
+        , m_old(std::exchange(flag, true))
+    { }
+    ~DerivingGuard() { m_flag = m_old; }
+    DerivingGuard(const DerivingGuard &) = delete;
+    DerivingGuard &operator=(const DerivingGuard &) = delete;
+
+private:
+    bool &m_flag;
+    bool m_old;
+};
 
 // A password is overwritten before its memory is given back.
 void WipePassword(QString &password)
@@ -145,7 +179,12 @@ bool NoteSession::openText(const QString &path)
     QString error;
     if (!text.loadFile(path, error)) {
         CloseNote();
-        ShowMessage(MessageKind::Information, kOpenError);
+        // What is under the name when it is no file at all (a pipe, a
+        // device, a folder).
+        const FileOpenError found = CheckRegularFile(path);
+        const bool foreign = found != FileOpenError::None && found != FileOpenError::Missing;
+        ShowMessage(MessageKind::Information,
+            foreign ? kOpenError + QStringLiteral("\r\n\r\n") + FileOpenErrorText(found, path) : kOpenError);
         return false;
     }
     m_kind = nkText;
@@ -180,7 +219,11 @@ bool NoteSession::openEncrypted(const QString &path)
     }
     const BusyCursorGuard busy;
     EncryptedNoteKey key;
-    const EncryptedNoteReadResult result = ReadEncryptedNoteFile(path, *password, &key);
+    EncryptedNoteReadResult result;
+    {
+        const DerivingGuard deriving(m_deriving);
+        result = ReadEncryptedOffThread(path, *password, &key);
+    }
     switch (result.status) {
     case EncryptedNoteStatus::Ok:
         break;
@@ -306,6 +349,8 @@ bool NoteSession::loadCopyInto(const QString &path, QTextDocument &document) con
         QByteArray bytes;
         return ReadFileBytes(path, bytes) && LoadRvf(bytes, document).loaded();
     }
+    // A preview chosen in a dialog: derived here, so that no event loop
+    // runs between the choice and the dialog that shows it.
     const EncryptedNoteReadResult result = ReadEncryptedNoteFile(path, m_password);
     return result.status == EncryptedNoteStatus::Ok && LoadTextNoteData(result.plain, document);
 }
@@ -331,7 +376,7 @@ void NoteSession::clearModifiedAndUndo()
 
 void NoteSession::Save()
 {
-    if (m_fileName.isEmpty() || m_readOnly)
+    if (m_fileName.isEmpty() || m_readOnly || m_deriving)
         return;
     NoteDocument *document = m_editors.document(m_kind);
     if (!document)
@@ -340,8 +385,21 @@ void NoteSession::Save()
     // while its password is still being asked for.
     const bool clearUnderEncryptedName = m_kind == nkText && m_password.isEmpty()
         && m_fileName.endsWith(NoteExtension(etEncrypted), Qt::CaseInsensitive);
+    // A note file that is a link to a file outside is not written through:
+    // the note becomes a file of its own under its name, and the file the
+    // link led to keeps its content. (A link to another note inside the
+    // notes folder is saved through.)
+    if (NoteFileLinksOutside(m_fileName)) {
+        if (!DeleteFileQuiet(m_fileName) || NoteFileLinksOutside(m_fileName)) {
+            ShowMessage(
+                MessageKind::Information, QStringLiteral("Error: Could not save note!\r\n\r\n") + m_fileName);
+            return;
+        }
+        ShowMessage(MessageKind::Information, GetText(2874) + QLatin1Char('\n') + m_fileName);
+    }
+    QStringList skippedBackups;
     if (!clearUnderEncryptedName)
-        RotateBackups(m_fileName, Settings().tweaks.bakFiles);
+        skippedBackups = RotateBackups(m_fileName, Settings().tweaks.bakFiles);
     bool ok = false;
     switch (m_kind) {
     case nkText:
@@ -367,6 +425,26 @@ void NoteSession::Save()
     setLoadedDisplay(m_iconType);
     document->setModified(false);
     emit modificationChanged(false);
+    reportSkippedBackups(skippedBackups);
+}
+
+void NoteSession::reportSkippedBackups(const QStringList &names)
+{
+    // Once per name: the next saves skip the same names again, and a
+    // message at every save would stand in the way of writing.
+    QStringList fresh;
+    for (const QString &name : names) {
+        if (!m_reportedBackups.contains(name)) {
+            m_reportedBackups.insert(name);
+            fresh.append(name);
+        }
+    }
+    if (fresh.isEmpty())
+        return;
+    QString text = GetText(2872);
+    for (const QString &name : std::as_const(fresh))
+        text += QLatin1Char('\n') + FileOpenErrorText(CheckRegularFile(name, LinkRule::Refuse), name);
+    ShowMessage(MessageKind::Information, text);
 }
 
 bool NoteSession::saveText(NoteDocument &text)
@@ -379,7 +457,9 @@ bool NoteSession::saveText(NoteDocument &text)
         // file with weaker limits than ours is replaced.
         if (!m_key.isAtLeast(EncryptedNoteKdfCost::Moderate)) {
             const BusyCursorGuard busy; // deriving the key takes a moment
-            m_key = DeriveEncryptedNoteKey(m_password);
+            const QString password = m_password;
+            const DerivingGuard deriving(m_deriving);
+            m_key = RunOffInterfaceThread([&password] { return DeriveEncryptedNoteKey(password); });
         }
         return SaveEncryptedNoteFile(m_fileName, plain, m_key);
     }

@@ -7,6 +7,7 @@
 #include "notes/NoteTabRules.h"
 
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <memory>
 #include <optional>
@@ -127,6 +128,9 @@ signals:
     void readOnlyChanged(bool readOnly);
 
 private:
+    // Says which generation names were left alone by a save (a link, a pipe
+    // under a "_bak" name), each name once.
+    void reportSkippedBackups(const QStringList &names);
     enum class LockOutcome { Locked, ReadOnly };
     LockOutcome acquireLock(const QString &path, std::unique_ptr<TMyLockFile> &lock);
     bool openText(const QString &path);
@@ -140,6 +144,9 @@ private:
 
     NoteEditors &m_editors;
     QString m_fileName;
+    QSet<QString> m_reportedBackups;
+    // A key is being derived off the interface thread; saves wait.
+    bool m_deriving = false;
     QString m_password;
     // The key derived from m_password, kept so that saving does not derive
     // it again; wiped with the password.

@@ -2,6 +2,7 @@
 
 #include "core/Clock.h"
 #include "core/ProgramRestart.h"
+#include "core/RegularFile.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -22,10 +23,10 @@ namespace {
 // which is in parentheses and may itself hold ") ".
 char processState(qint64 pid)
 {
-    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!stat.open(QIODevice::ReadOnly))
+    const RegularFile stat = RegularFile::openForReading(QStringLiteral("/proc/%1/stat").arg(pid));
+    QByteArray line;
+    if (!stat.isOpen() || !ReadAllFrom(stat.fd(), line))
         return 0;
-    const QByteArray line = stat.readAll();
     const qsizetype close = line.lastIndexOf(')');
     if (close < 0 || close + 2 >= line.size())
         return 0;

@@ -131,3 +131,127 @@ TEST(Layering, onlyTheUserInterfaceIncludesWidgets)
 }
 
 } // namespace
+
+namespace {
+
+// Every open of a named file goes through core/RegularFile, which opens
+// without blocking, checks the type on the open file and refuses pipes and
+// devices; a plain open elsewhere could hang on a pipe planted in a folder.
+// Opening an already checked descriptor (QFile::open(fd, ...)) and in-memory
+// buffers are fine.
+struct UncheckedOpen
+{
+    const char *what;
+    const char *pattern;
+};
+
+const UncheckedOpen kUncheckedOpens[] = {
+    {"a QFile made from a name", R"(\bQFile\s+\w+\s*[({]\s*[^)}\s])"},
+    {"a QFile made from a name on the heap", R"(\b(new|make_unique<)\s*QFile\s*>?\s*\(\s*[^)\s])"},
+    {"a stream on a named file", R"(\bstd::(i|o)?fstream\b)"},
+    {"a C open", R"((\bfopen|\bfreopen|\bopenat|(^|[^\w.>])::open)\s*\()"},
+    {"a Qt file class that opens by name", R"(\b(QSaveFile|QTemporaryFile|QLockFile)\b)"},
+    {"a picture read by name", R"(\b(QImageReader|QImage|QPixmap)\s+\w+\s*\(\s*\w*(path|Path|name|Name)\b)"},
+};
+
+// Where opening by name is the point: the checked path itself, and the
+// single-instance lock, which lives in the user's private runtime folder.
+const char *const kMayOpenByName[] = {
+    "core/RegularFile.cpp",
+    "core/FileOps.cpp", // fsync of a folder, and the exclusive O_NOFOLLOW temporary file of a save
+    "platform/SingleInstance.cpp",
+    "platform/SingleInstance.h",
+};
+
+QString WithoutComments(const QString &text)
+{
+    static const QRegularExpression comments(QStringLiteral(R"(//[^\n]*|/\*.*?\*/)"),
+        QRegularExpression::DotMatchesEverythingOption);
+    return QString(text).remove(comments);
+}
+
+TEST(Layering, namedFilesAreOpenedOnlyThroughTheCheckedPath)
+{
+    QSet<QString> allowed;
+    for (const char *path : kMayOpenByName)
+        allowed.insert(QString::fromLatin1(path));
+    int checked = 0;
+    for (const SourceFile &file : SourceFiles()) {
+        if (allowed.contains(file.path))
+            continue;
+        ++checked;
+        const QString code = WithoutComments(file.text);
+        for (const UncheckedOpen &open : kUncheckedOpens) {
+            const QRegularExpression pattern(QString::fromLatin1(open.pattern),
+                QRegularExpression::MultilineOption);
+            const QRegularExpressionMatch match = pattern.match(code);
+            EXPECT_FALSE(match.hasMatch()) << file.path.toStdString() << " opens " << open.what << ": \""
+                                           << match.captured(0).toStdString()
+                                           << "\"; use RegularFile or the file layer (core/FileOps.h)";
+        }
+    }
+    EXPECT_GT(checked, 100);
+}
+
+// The check itself: each pattern finds what it is for, and leaves the
+// checked forms alone.
+TEST(Layering, theUncheckedOpenPatternsFindWhatTheyAreFor)
+{
+    const struct
+    {
+        const char *code;
+        bool unchecked;
+    } cases[] = {
+        {"QFile file(path);", true},
+        {"QFile f{name};", true},
+        {"auto f = std::make_unique<QFile>(path);", true},
+        {"std::ifstream in(path);", true},
+        {"FILE *f = fopen(p, \"r\");", true},
+        {"int fd = ::open(p, O_RDONLY);", true},
+        {"QSaveFile out(path);", true},
+        {"QImageReader reader(fileName);", true},
+        {"QFile file;\nfile.open(regular.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle);", false},
+        {"QBuffer buffer(&data);\nbuffer.open(QIODevice::ReadOnly);", false},
+        {"QImageReader reader(&buffer, format);", false},
+        {"const RegularFile regular = RegularFile::openForReading(path);", false},
+        {"QFile::encodeName(path)", false},
+    };
+    for (const auto &c : cases) {
+        bool found = false;
+        for (const UncheckedOpen &open : kUncheckedOpens)
+            found = found
+                || QRegularExpression(QString::fromLatin1(open.pattern), QRegularExpression::MultilineOption)
+                       .match(QString::fromLatin1(c.code))
+                       .hasMatch();
+        EXPECT_EQ(found, c.unchecked) << c.code;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The fuzz README is how a new machine builds and runs the fuzz targets:
+// each target the build knows has its row there.
+TEST(Layering, theFuzzReadmeListsEveryFuzzTarget)
+{
+    const QDir fuzz(QStringLiteral(OV_SOURCE_DIR "/tests/fuzz"));
+    QFile readme(fuzz.filePath(QStringLiteral("README.md")));
+    QFile cmake(fuzz.filePath(QStringLiteral("CMakeLists.txt")));
+    ASSERT_TRUE(readme.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(cmake.open(QIODevice::ReadOnly));
+    const QString table = QString::fromUtf8(readme.readAll());
+    const QString build = QString::fromUtf8(cmake.readAll());
+    const QStringList targets = fuzz.entryList({QStringLiteral("fuzz_*.cpp")}, QDir::Files);
+    EXPECT_GE(targets.size(), 11);
+    for (const QString &source : targets) {
+        const QString target = QFileInfo(source).completeBaseName();
+        EXPECT_TRUE(build.contains(QRegularExpression(
+            QStringLiteral("ov_add_fuzzer\\(") + QRegularExpression::escape(target) + QStringLiteral("\\s"))))
+            << target.toStdString() << " is not built";
+        EXPECT_TRUE(table.contains(QStringLiteral("| `") + target + QStringLiteral("` |")))
+            << target.toStdString() << " has no row in tests/fuzz/README.md";
+    }
+}
+
+} // namespace

@@ -3,6 +3,7 @@
 #include "notes/NoteFileOps.h"
 
 #include <QString>
+#include <cerrno>
 
 namespace ov::test {
 
@@ -25,9 +26,15 @@ public:
     bool failMoveFolder = false;
     QString failMoveOf; // a file whose path ends in this does not move
 
+    int failWriteError = ENOSPC; // what the system says of a failed write
+
     bool writeFile(const QString &path, const QByteArray &bytes) override
     {
-        return !failWrite && NoteFiles::writeFile(path, bytes);
+        if (failWrite) {
+            recordWriteFailure(path, failWriteError);
+            return false;
+        }
+        return NoteFiles::writeFile(path, bytes);
     }
     bool copyFile(const QString &source, const QString &target) override
     {

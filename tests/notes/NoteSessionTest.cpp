@@ -3,6 +3,7 @@
 #include "NoteSessionTestSupport.h"
 #include "core/Settings.h"
 #include "documents/crypto/EncryptedNote.h"
+#include "documents/crypto/KeyDerivationObserver.h"
 #include "documents/notefile/NoteFile.h"
 #include "documents/rvf/Rvf.h"
 #include "support/FakeClock.h"
@@ -14,12 +15,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QCoreApplication>
 #include <QFileInfo>
+#include <QThread>
+#include <QTemporaryDir>
 #include <QImage>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <gtest/gtest.h>
+#include <atomic>
 #include <memory>
+#include <sys/stat.h>
 
 using namespace ov;
 using ov::test::ForeignLock;
@@ -115,6 +121,95 @@ TEST_F(NoteSessionTest, damagedOrMissingFileUnloadsWithTheMessage)
             QStringLiteral("ERROR: Could not open note!") }));
     EXPECT_TRUE(session().fileName().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(broken + QStringLiteral(".tmp")));
+}
+
+// A named pipe or a device under a note's name is never read (a pipe
+// without a writer would block for ever); the message says what it is.
+TEST_F(NoteSessionTest, aPipeOrADeviceNamedLikeANoteIsRefusedAndSaidSo)
+{
+    const QString pipe = m_dir.filePath(QStringLiteral("pipe.rvf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString device = m_dir.filePath(QStringLiteral("device.rvf"));
+    ASSERT_TRUE(QFile::link(QStringLiteral("/dev/zero"), device));
+    for (const QString &path : { pipe, device }) {
+        SCOPED_TRACE(path.toStdString());
+        m_prompter.clear();
+        EXPECT_FALSE(session().OpenFile(path));
+        EXPECT_EQ(m_prompter.texts(),
+            QStringList({ QStringLiteral("ERROR: Could not open note!\r\n\r\n")
+                + FileOpenErrorText(FileOpenError::NotRegularFile, path) }));
+        EXPECT_TRUE(m_prompter.texts().value(0).contains(path == pipe ? u"a named pipe" : u"a device"));
+        EXPECT_TRUE(session().fileName().isEmpty());
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral(".tmp")));
+    }
+}
+
+// Generations are rotated by renaming; a generation name that holds no
+// regular file is left alone, and the user hears of it once.
+TEST_F(NoteSessionTest, aGenerationNameThatIsNoRegularFileIsLeftAloneAndReportedOnce)
+{
+    QTemporaryDir outside;
+    const QString victim = outside.filePath(QStringLiteral("victim"));
+    writeAll(victim, "not ours");
+    const QString path = notePath(QStringLiteral("a.rvf"));
+    ASSERT_TRUE(QFile::link(victim, path + QStringLiteral("_bak")));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path + QStringLiteral("_bak2")).constData(), 0600), 0);
+    ASSERT_TRUE(session().OpenFile(path));
+    for (const char *typed : { "x", "y" }) {
+        QTextCursor(&m_tab->doc).insertText(QLatin1String(typed));
+        session().Save();
+        EXPECT_FALSE(session().IsModified());
+    }
+    ASSERT_EQ(m_prompter.texts().size(), 1) << m_prompter.texts().join(u'|').toStdString();
+    const QString message = m_prompter.texts().first();
+    EXPECT_TRUE(message.startsWith(GetText(2872)));
+    EXPECT_TRUE(message.contains(path + QStringLiteral("_bak\"")));
+    EXPECT_TRUE(message.contains(path + QStringLiteral("_bak2\"")));
+    EXPECT_EQ(readAll(victim), QByteArray("not ours"));
+    EXPECT_TRUE(QFileInfo(path + QStringLiteral("_bak")).isSymLink());
+    EXPECT_EQ(plainText(), QStringLiteral("yxHello world"));
+}
+
+// A note file that is a link: saved through when it leads to another note
+// inside, replaced by a file of its own when it leads outside, so that no
+// save writes outside the notes folder and nothing is lost.
+TEST_F(NoteSessionTest, aNoteThatIsALinkIsNeverSavedThroughToAFileOutside)
+{
+    QTemporaryDir outside;
+    const QByteArray outsideBytes = rvfOf(QStringLiteral("<p>outside</p>"));
+    writeAll(outside.filePath(QStringLiteral("elsewhere.rvf")), outsideBytes);
+    const QString inside = notePath(QStringLiteral("inside.rvf"), QStringLiteral("<p>inside</p>"));
+    const struct
+    {
+        const char *name;
+        QString target;
+        bool staysLink;
+    } cases[] = {
+        { "toOutside.rvf", outside.filePath(QStringLiteral("elsewhere.rvf")), false },
+        { "toInside.rvf", inside, true },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_prompter.clear();
+        const QString path = m_dir.filePath(QLatin1String(c.name));
+        ASSERT_TRUE(QFile::link(c.target, path));
+        ASSERT_TRUE(session().OpenFile(path));
+        QTextCursor(&m_tab->doc).insertText(QStringLiteral("typed "));
+        const QString expected = plainText();
+        session().Save();
+        EXPECT_FALSE(session().IsModified());
+        EXPECT_EQ(QFileInfo(path).isSymLink(), c.staysLink);
+        QTextDocument saved;
+        ASSERT_TRUE(LoadRvf(readAll(path), saved).loaded());
+        EXPECT_EQ(saved.toPlainText(), expected);
+        if (c.staysLink) {
+            EXPECT_TRUE(m_prompter.texts().isEmpty());
+        } else {
+            EXPECT_EQ(m_prompter.texts(), QStringList({ GetText(2874) + QLatin1Char('\n') + path }));
+            EXPECT_EQ(readAll(c.target), outsideBytes);
+        }
+        session().CloseNote();
+    }
 }
 
 TEST_F(NoteSessionTest, secondNoteInTheSameTabFreesTheFirstLock)
@@ -350,6 +445,49 @@ TEST_F(NoteSessionEncryptedTest, legacyNoteOpensAndIsSavedInTheCurrentVersion)
         EXPECT_EQ(headerLine(resaved, line), headerLine(saved, line)) << line;
     EXPECT_NE(headerLine(resaved, 5), headerLine(saved, 5));
     EXPECT_EQ(ReadEncryptedNote(resaved, QStringLiteral("Sample-2")).status, EncryptedNoteStatus::Ok);
+}
+
+namespace {
+
+// Where each key derivation ran.
+std::atomic<int> g_derivations { 0 };
+std::atomic<int> g_derivationsOnInterfaceThread { 0 };
+
+void ObserveDerivation()
+{
+    ++g_derivations;
+    if (QThread::currentThread() == QCoreApplication::instance()->thread())
+        ++g_derivationsOnInterfaceThread;
+}
+
+} // namespace
+
+// Deriving a key takes seconds at the highest cost a file may ask for: it
+// runs off the interface thread, with the same result.
+TEST_F(NoteSessionEncryptedTest, keysAreDerivedOffTheInterfaceThreadWithTheSameResult)
+{
+    const QString path = sample("sample-v2-rtf.rvfenc");
+    answerPasswords({ QStringLiteral("Sample-2"), QStringLiteral("Sample-2") });
+    g_derivations = 0;
+    g_derivationsOnInterfaceThread = 0;
+    SetKeyDerivationObserver(&ObserveDerivation);
+    ASSERT_TRUE(session().OpenFile(path));
+    QTextCursor(&m_tab->doc).insertText(QStringLiteral("Milk. "));
+    session().Save(); // a new key for the current version
+    EXPECT_FALSE(session().IsModified());
+    session().CloseNote();
+    ASSERT_TRUE(session().OpenFile(path)); // the key of the saved file
+    SetKeyDerivationObserver(nullptr);
+    EXPECT_EQ(plainText(), QStringLiteral("Milk. Hello"));
+    EXPECT_EQ(g_derivations, 2);
+    EXPECT_EQ(g_derivationsOnInterfaceThread, 0);
+    // The file decrypts the same way on this thread.
+    const EncryptedNoteReadResult direct = ReadEncryptedNoteFile(path, QStringLiteral("Sample-2"));
+    ASSERT_EQ(direct.status, EncryptedNoteStatus::Ok);
+    QTextDocument doc;
+    ASSERT_TRUE(LoadRvf(direct.plain, doc).loaded());
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("Milk. Hello"));
+    EXPECT_TRUE(m_prompter.texts().isEmpty());
 }
 
 TEST_F(NoteSessionEncryptedTest, anEncryptedNoteFileNeverReceivesTheNoteInTheClear)

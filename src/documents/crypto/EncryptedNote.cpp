@@ -5,10 +5,12 @@
 #include "core/HexDigit.h"
 #include "core/TextCodec.h"
 #include "documents/crypto/Blowfish.h"
+#include "documents/crypto/KeyDerivationObserver.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QMutexLocker>
+#include <atomic>
 #include <limits>
 #include <optional>
 #include <sodium.h>
@@ -236,6 +238,17 @@ EncryptedNoteReadResult ReadLegacy(LineReader &reader, int version, const QStrin
 
 } // namespace
 
+namespace {
+
+std::atomic<KeyDerivationObserver> g_derivationObserver { nullptr };
+
+} // namespace
+
+void SetKeyDerivationObserver(KeyDerivationObserver observer)
+{
+    g_derivationObserver.store(observer);
+}
+
 // Reaches into EncryptedNoteKey for this file only; nothing else sees the key
 // bytes.
 class EncryptedNoteKeyAccess
@@ -249,6 +262,8 @@ public:
         key.clear();
         if (!SodiumReady() || memLimit > std::numeric_limits<size_t>::max())
             return false;
+        if (const KeyDerivationObserver observer = g_derivationObserver.load())
+            observer();
         QByteArray bytes(crypto_aead_xchacha20poly1305_ietf_KEYBYTES, '\0');
         const SecretBytes utf8(password.toUtf8());
         if (crypto_pwhash(reinterpret_cast<unsigned char *>(bytes.data()), size_t(bytes.size()),
@@ -417,11 +432,10 @@ bool IsEncryptedNoteFile(const QString &path)
 {
     // Only regular files: opening a pipe or a device could block or have
     // side effects.
-    if (path.isEmpty() || !QFileInfo(path).isFile())
-        return false;
     const QMutexLocker locker(&FileLock());
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    const RegularFile regular = RegularFile::openForReading(path);
+    QFile file;
+    if (!regular.isOpen() || !file.open(regular.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return false;
     constexpr qsizetype size = sizeof kEncryptedFileHeader - 1;
     return file.read(size) == QByteArrayView(kEncryptedFileHeader, size);

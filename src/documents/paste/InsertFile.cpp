@@ -1,5 +1,6 @@
 #include "documents/paste/InsertFile.h"
 
+#include "core/RegularFile.h"
 #include "core/TextCodec.h"
 #include "documents/richtext/DocumentInsert.h"
 #include "documents/richtext/RichTextCommands.h"
@@ -61,17 +62,18 @@ std::optional<QString> DecodeInsertedHtml(const QByteArray &bytes)
 
 InsertFileError InsertFile(QTextCursor &cursor, const QString &path, const HtmlPictureFetcher &fetch)
 {
-    const QFileInfo info(path);
-    if (!info.isFile())
+    // Opened once and checked on the open file, so what was measured is what
+    // is read; a pipe or a device under the name is never read.
+    RegularFile file = RegularFile::openForReading(path);
+    if (!file.isOpen())
         return InsertFileError::Unreadable;
     const InsertFileKind kind = InsertFileKindOf(path);
     const bool document = kind == InsertFileKind::Native || kind == InsertFileKind::Rtf;
-    if (info.size() > (document ? kMaxInsertedDocumentBytes : kMaxInsertedTextBytes))
+    if (file.status().st_size > (document ? kMaxInsertedDocumentBytes : kMaxInsertedTextBytes))
         return InsertFileError::TooLarge;
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QByteArray bytes;
+    if (!ReadAllFrom(file.fd(), bytes))
         return InsertFileError::Unreadable;
-    const QByteArray bytes = file.readAll();
     file.close();
 
     ClosedTextDocument content;

@@ -1,5 +1,6 @@
 #include "documents/richtext/HtmlPictures.h"
 
+#include "core/RegularFile.h"
 #include "documents/richtext/LinkTargets.h"
 
 #include <QBuffer>
@@ -154,11 +155,11 @@ QImage ReadPictureData(const QByteArray &bytes)
 
 QImage ReadPictureFile(const QString &path)
 {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isFile() || info.size() > kMaxPictureBytes)
+    const RegularFile regular = RegularFile::openForReading(path);
+    if (!regular.isOpen() || regular.status().st_size > kMaxPictureBytes)
         return QImage();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!file.open(regular.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return QImage();
     return readPicture(file);
 }

@@ -21,7 +21,9 @@ namespace ov {
 // The first bytes of every file; ExtractRvfPlainText and LoadRvf accept
 // exactly this version and refuse higher ones (see docs/formats.md).
 inline constexpr char kRvfMagic[] = "OVRVF";
-inline constexpr int kRvfVersion = 1;
+// Version 2: a text run may give only its length, its text being the text
+// section's at the same position; version 1 files are read as they are.
+inline constexpr int kRvfVersion = 2;
 
 struct RvfLoadResult
 {

@@ -208,8 +208,11 @@ std::optional<QString> ExtractRvfPlainTextFromFile(const QString &path)
     // The file layer's lock, as every disk access holds it; the read itself
     // is short (header line, a section line and the text).
     QMutexLocker locker(&FileLock());
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file: a named pipe under a note's name would block the
+    // open, and the read, for ever while every other disk access waits.
+    const RegularFile regular = RegularFile::openForReading(path);
+    QFile file;
+    if (!regular.isOpen() || !file.open(regular.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
         return std::nullopt;
     auto readLine = [&file]() -> std::optional<QByteArray> {
         QByteArray line = file.readLine(kRvfMaxLineLength + 1);

@@ -50,9 +50,12 @@ QString SanitisedFragmentText(const QString &text, bool &damaged)
 class Reader
 {
 public:
-    Reader(QTextDocument &doc, const QJsonObject &root)
+    // `plain` is the text section, which holds the text of the runs that
+    // give only their length; null when the file has none.
+    Reader(QTextDocument &doc, const QJsonObject &root, const QString &plain)
         : m_doc(doc)
         , m_root(root)
+        , m_plain(plain)
     { }
 
     // Checks and decodes everything that is not structure.
@@ -106,6 +109,24 @@ public:
         cursor.beginEditBlock();
         buildItems(cursor, m_root.value(QStringLiteral("body")).toArray(), 0, false);
         cursor.endEditBlock();
+    }
+
+    // A run's text: its own, or, given by its length, the text section's at
+    // the run's position in the document.
+    QString runText(const QJsonValue &run, int position)
+    {
+        if (run.isString())
+            return run.toString();
+        const double length = run.toDouble(-1);
+        if (!run.isDouble() || length < 0 || length != std::floor(length)) {
+            damage("a text run is no text");
+            return QString();
+        }
+        if (position < 0 || length > double(m_plain.size() - position)) {
+            damage("a text run lies outside the text section");
+            return QString();
+        }
+        return m_plain.mid(position, qsizetype(length));
     }
 
     bool damaged() const { return !m_damage.isEmpty(); }
@@ -212,10 +233,8 @@ private:
                 joinList(cursor, item[3]);
                 for (qsizetype i = 4; i + 1 < item.size(); i += 2) {
                     const QTextCharFormat format = charFormatAt(item[i]);
-                    if (!item[i + 1].isString())
-                        damage("a text run is no text");
                     bool bad = false;
-                    const QString text = SanitisedFragmentText(item[i + 1].toString(), bad);
+                    const QString text = SanitisedFragmentText(runText(item[i + 1], cursor.position()), bad);
                     if (bad)
                         damage("a text run holds paragraph or frame marks");
                     if (!text.isEmpty())
@@ -326,6 +345,7 @@ private:
 
     QTextDocument &m_doc;
     const QJsonObject m_root;
+    const QString m_plain;
     QList<QTextFormat> m_formats;
     QList<QTextListFormat> m_listFormats;
     std::vector<QTextList *> m_lists;
@@ -400,7 +420,8 @@ RvfLoadResult LoadRvf(QByteArrayView bytes, QTextDocument &doc)
     const bool undo = doc.isUndoRedoEnabled();
     doc.setUndoRedoEnabled(false);
     if (!root.isEmpty()) {
-        Reader reader(doc, root);
+        const RvfSection *textSection = container.find("text");
+        Reader reader(doc, root, textSection ? QString::fromUtf8(textSection->data) : QString());
         reader.prepare();
         bool imagesDamaged = false;
         const QHash<QString, QImage> images = ReadImages(root, container, imagesDamaged);

@@ -1,5 +1,6 @@
 // Writing ".rvf" files (docs/formats.md): the plain text, the structure with
-// every format used, and the pictures as PNG.
+// every format used (its text runs point into the plain text), and the
+// pictures as PNG.
 
 #include "documents/richtext/PictureResource.h"
 #include "documents/rvf/Rvf.h"
@@ -44,6 +45,7 @@ public:
     explicit Writer(const QTextDocument &doc)
         : m_doc(doc)
         , m_all(doc.allFormats())
+        , m_plain(WithoutLoneSurrogates(doc.toPlainText()))
     { }
 
     bool write(QByteArray &out)
@@ -83,7 +85,7 @@ public:
         root[QStringLiteral("images")] = images;
 
         out = RvfHeaderLine();
-        AppendRvfSection(out, "text", WithoutLoneSurrogates(m_doc.toPlainText()).toUtf8());
+        AppendRvfSection(out, "text", m_plain.toUtf8());
         AppendRvfSection(out, "document", QJsonDocument(root).toJson(QJsonDocument::Compact));
         for (const QByteArray &hash : std::as_const(hashes))
             AppendRvfSection(out, "image:" + hash, pngByHash.value(hash));
@@ -148,6 +150,13 @@ private:
             formatRef(block.charFormatIndex()), listRef(block.textList()) };
         // A pair split between two runs is whole; only lone halves change.
         const QString text = WithoutLoneSurrogates(block.text());
+        struct Run
+        {
+            int ref;
+            int start; // in the block
+            int length;
+        };
+        QList<Run> runs;
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
@@ -163,11 +172,22 @@ private:
             // Neighbouring runs of one format are one run (a document does
             // not always join them after a format change).
             const int ref = formatRef(fragment.charFormatIndex());
-            const QString part = text.mid(fragment.position() - block.position(), fragment.length());
-            if (out.size() > 4 && out[out.size() - 2].toInt() == ref)
-                out[out.size() - 1] = out[out.size() - 1].toString() + part;
+            const int start = fragment.position() - block.position();
+            if (!runs.isEmpty() && runs.last().ref == ref)
+                runs.last().length += fragment.length();
             else
-                out << ref << part;
+                runs.append({ ref, start, fragment.length() });
+        }
+        // A run's text is in the text section at the same position: the run
+        // gives its length only. Where the two differ (the text section has
+        // a line break or a plain blank for a line separator or a
+        // non-breaking space), the run keeps its own text.
+        for (const Run &run : std::as_const(runs)) {
+            const QString part = text.mid(run.start, run.length);
+            if (QStringView(m_plain).mid(block.position() + run.start, run.length) == part)
+                out << run.ref << run.length;
+            else
+                out << run.ref << part;
         }
         return out;
     }
@@ -190,6 +210,8 @@ private:
 
     const QTextDocument &m_doc;
     const QList<QTextFormat> m_all;
+    // The text section: the document's text, at the document's positions.
+    const QString m_plain;
     QHash<int, int> m_formatMap;
     QHash<QByteArray, int> m_formatByContent;
     QJsonArray m_formats;

@@ -145,13 +145,19 @@ bool NoteFileCommands::saveAndCloseActiveNote()
 
 bool NoteFileCommands::openNoteInside(const QString &folder) const
 {
-    const QString prefix = WithSeparator(folder);
+    return !openNoteFileInside(folder).isEmpty();
+}
+
+QString NoteFileCommands::openNoteFileInside(const QString &folder) const
+{
+    // Real locations are compared: a tab may show its note by a path through
+    // a link, and "Work" and "work" are two folders here.
     for (int i = 0; i < tabs().count(); ++i) {
         const TMyNote *note = tabs().noteAt(i);
-        if (note && note->fileName().startsWith(prefix, Qt::CaseInsensitive))
-            return true;
+        if (note && !note->fileName().isEmpty() && LiesInside(note->fileName(), folder))
+            return note->fileName();
     }
-    return false;
+    return {};
 }
 
 // --- creating ------------------------------------------------------------------------
@@ -189,9 +195,11 @@ void NoteFileCommands::newNote(int entryType)
         Inform(NewNoteFailure(entryType));
         return;
     }
-    if (!CanWriteNoteFile(path)) {
+    // The name was checked by the dialog: a write that fails says what the
+    // system said (a full disk, no permission), not that the name is wrong.
+    if (QString why; !CanWriteNoteFile(path, &why)) {
         lock->Release(true);
-        Inform(GetText(1005));
+        Inform(why.isEmpty() ? GetText(1005) : GetText(2870) + QLatin1Char('\n') + why);
         return;
     }
     if (!tabs().saveActive()) {
@@ -521,29 +529,36 @@ void NoteFileCommands::deleteFolder(const QModelIndex &index)
         return;
     const QString folder = FilePathOf(model(), entry);
     FolderTrashResult result = FolderTrashResult::NotMoved;
+    FolderTrashReport report;
     {
         const BusyCursorGuard busy;
-        // An open note's lock file keeps its folder busy.
-        if (!openNoteInside(folder))
-            result = MoveFolderToTrash(folder, Settings().trashFolder);
+        // A note open in a tab keeps its folder.
+        report.entry = openNoteFileInside(folder);
+        if (!report.entry.isEmpty())
+            report.problem = FolderProblem::OpenNote;
+        else
+            result = MoveFolderToTrash(folder, Settings().trashFolder, &report);
     }
     switch (result) {
-    case FolderTrashResult::Done:
-    case FolderTrashResult::FolderKept: {
+    case FolderTrashResult::Done: {
         const QModelIndex parent = entry.parent();
         tree().selectEntry(parent);
         model().removeEntry(entry);
         break;
     }
     case FolderTrashResult::FileKept:
-        // Some of its notes are gone, the others stay: the tree shows the disk.
+    case FolderTrashResult::FolderKept:
+        // Some of its files are gone and the folder is back under its name
+        // with the rest: the tree shows the disk.
         FillNoteTree(model(), Settings().notesFolder, NoteTreeFillOptionsFromSettings());
         break;
     case FolderTrashResult::NotMoved:
         break;
     }
-    if (result != FolderTrashResult::Done)
-        Inform(GetText(2320));
+    if (result != FolderTrashResult::Done) {
+        const QString why = FolderProblemText(report);
+        Inform(why.isEmpty() ? GetText(2320) : GetText(2320) + QLatin1Char('\n') + why);
+    }
 }
 
 void NoteFileCommands::deleteNote(const QModelIndex &index)

@@ -87,6 +87,8 @@ private:
     // False (nothing unloaded) when its changes could not be saved.
     bool saveAndCloseActiveNote();
     bool openNoteInside(const QString &folder) const;
+    // The file of a note open in a tab whose real location lies in `folder`.
+    QString openNoteFileInside(const QString &folder) const;
     // Hands a note copied to a new name (with the new name's lock) to the
     // open note that held `source`, as long as it still holds it.
     std::function<void(const QString &, std::unique_ptr<TMyLockFile>)> adoptInto(

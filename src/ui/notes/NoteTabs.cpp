@@ -4,6 +4,7 @@
 #include "core/Dpi.h"
 #include "core/MessageBox.h"
 #include "core/PathIdentity.h"
+#include "core/RegularFile.h"
 #include "core/Settings.h"
 #include "documents/notefile/NoteFile.h"
 #include "notes/NoteLocations.h"
@@ -364,12 +365,20 @@ bool NoteTabs::openFileInActiveTab(const QString &path)
     TMyNote *note = activeNote();
     if (!note)
         note = createFirstTab();
-    if (!QFileInfo(path).isFile()) {
+    const FileOpenError found = CheckRegularFile(path);
+    if (found == FileOpenError::Missing) {
         // Unsaved changes of the note shown are kept when they cannot be
         // written.
         if (saveNote(note))
             note->CloseNote();
         ShowMessage(MessageKind::Information, GetText(2225));
+        tabChanged();
+        return false;
+    }
+    if (found != FileOpenError::None) {
+        // A pipe, a device or a folder under a note's name is never opened
+        // (a pipe would block for ever); the note shown stays.
+        ShowMessage(MessageKind::Information, GetText(2871) + QLatin1Char('\n') + FileOpenErrorText(found, path));
         tabChanged();
         return false;
     }

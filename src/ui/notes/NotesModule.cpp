@@ -1,6 +1,7 @@
 #include "ui/notes/NotesModule.h"
 
 #include "core/MessageBox.h"
+#include "core/MessageGathering.h"
 #include "core/Settings.h"
 #include "notes/FolderIndex.h"
 #include "notes/NoteTabRules.h"
@@ -138,7 +139,10 @@ void NotesModule::showNoteTreePage()
 
 bool NotesModule::confirmClose()
 {
-    m_noteTabs->saveAll();
+    {
+        const MessageGathering failures(GetText(2873));
+        m_noteTabs->saveAll();
+    }
     const QStringList unsaved = m_noteTabs->unsavedNotes();
     if (unsaved.isEmpty())
         return true;

@@ -2,6 +2,7 @@
 
 #include "core/BusyCursor.h"
 #include "core/Clock.h"
+#include "core/RegularFile.h"
 #include "core/Settings.h"
 #include "documents/richtext/HtmlPictures.h"
 #include "platform/PictureDownload.h"
@@ -30,8 +31,11 @@ public:
         // run) take the next free millisecond.
         for (int step = 0; step < 1000 && m_path.isEmpty(); ++step) {
             const QString path = PictureTempFilePath(folder, now.addMSecs(step), extension);
-            QFile file(path);
-            if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            // Only a file made here and now: never a link or an older file.
+            const RegularFile created = RegularFile::openOrCreate(path);
+            QFile file;
+            if (!created.isOpen() || !created.created()
+                || !file.open(created.fd(), QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
                 continue;
             m_path = path;
             m_written = file.write(bytes) == bytes.size() && file.flush();

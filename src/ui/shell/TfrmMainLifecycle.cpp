@@ -8,6 +8,7 @@
 #include "core/FatalExit.h"
 #include "core/FileOps.h"
 #include "core/MessageBox.h"
+#include "core/MessageGathering.h"
 #include "core/Profiling.h"
 #include "core/ProgramData.h"
 #include "core/Settings.h"
@@ -288,6 +289,14 @@ void TfrmMain::deferredStartup()
     // 1. The tray icon.
     if (s.trayIcon)
         m_tray->setVisible(true);
+    // The window paints before the notes load: a large note takes seconds,
+    // and a window that stays black meanwhile looks broken. Its first
+    // expose (and so its first paint) is handled now; typing waits.
+    if (isVisible()) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+        if (m_startupComplete || m_closing)
+            return;
+    }
     // 2. The tabs of the last run; 3. the note of the command line; 4. else
     //    the first note of the tree.
     for (MainModule *module : modules())
@@ -312,6 +321,9 @@ void TfrmMain::deferredStartup()
 
 void TfrmMain::SaveAllNotes(bool closeEncrypted, bool closeMarkedLocations)
 {
+    // What could not be written (notes, stores, the folder index) is said
+    // in one message at the end.
+    const MessageGathering failures(GetText(2873));
     m_notesClosedAtMinimise = false;
     // The open notes and the tab file (once the tabs of the last run are
     // back), an edit in progress in a grid.
@@ -328,7 +340,8 @@ void TfrmMain::SaveAllNotes(bool closeEncrypted, bool closeMarkedLocations)
 DailyHousekeeping::Folders TfrmMain::housekeepingFolders() const
 {
     const AAA_STRUCT &s = Settings();
-    return { s.trashFolder, s.tempFolder, s.configFolder };
+    // The notes folder too: temporary files of saves cut short are removed there.
+    return { s.trashFolder, s.tempFolder, s.configFolder, s.notesFolder };
 }
 
 bool TfrmMain::runDailyHousekeeping(bool force)

@@ -16,6 +16,7 @@
 #include <QTextDocumentFragment>
 #include <QTextTable>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace ov;
 
@@ -299,6 +300,7 @@ TEST_F(DocumentInsertTest, insertFile_refusesWhatItCannotInsert)
         ASSERT_TRUE(big.open(QIODevice::WriteOnly));
         ASSERT_TRUE(big.resize(kMaxInsertedTextBytes + 1));
     }
+    ASSERT_EQ(::mkfifo(QFile::encodeName(path("pipe.txt")).constData(), 0600), 0);
     struct Case
     {
         const char *file;
@@ -311,6 +313,7 @@ TEST_F(DocumentInsertTest, insertFile_refusesWhatItCannotInsert)
         { "fake.rvf", InsertFileError::Unreadable },
         { "big.txt", InsertFileError::TooLarge },
         { "missing.txt", InsertFileError::Unreadable },
+        { "pipe.txt", InsertFileError::Unreadable },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);

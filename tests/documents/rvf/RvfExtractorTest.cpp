@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QTextTable>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 using namespace ov;
 
@@ -121,7 +122,7 @@ TEST(RvfExtractor, refusesWhatItCannotReadExactly)
     QByteArray flipped = good;
     flipped[flipped.indexOf("some")] = 'S'; // the text's checksum no longer matches
     QByteArray future = good;
-    future.replace(0, 7, "OVRVF 2");
+    future.replace(0, 7, "OVRVF 3");
     QByteArray noText = RvfHeaderLine();
     AppendRvfSection(noText, "document", "{}");
     AppendRvfEnd(noText);
@@ -149,4 +150,11 @@ TEST(RvfExtractor, refusesWhatItCannotReadExactly)
     }
     EXPECT_FALSE(ExtractRvfPlainTextFromFile(dir.filePath(QStringLiteral("missing.rvf"))).has_value());
     EXPECT_FALSE(ExtractRvfPlainTextFromFile(dir.path()).has_value()); // a folder
+    // A named pipe under a note's name, directly and behind a link: without
+    // a writer, a plain open would never return.
+    const QString pipe = dir.filePath(QStringLiteral("pipe.rvf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    ASSERT_TRUE(QFile::link(pipe, dir.filePath(QStringLiteral("link.rvf"))));
+    EXPECT_FALSE(ExtractRvfPlainTextFromFile(pipe).has_value());
+    EXPECT_FALSE(ExtractRvfPlainTextFromFile(dir.filePath(QStringLiteral("link.rvf"))).has_value());
 }

@@ -4,6 +4,7 @@
 #include "support/DocumentCompare.h"
 #include "support/RandomDocument.h"
 #include "documents/rvf/Rvf.h"
+#include "documents/rvf/RvfContainer.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -383,4 +384,45 @@ TEST(RvfRoundTrip, loneSurrogatesBecomeReplacementCharactersInTextAndDocument)
     const QString expected = QStringLiteral("a\uFFFDb\U0001F600");
     EXPECT_EQ(loaded.toPlainText(), expected);
     EXPECT_EQ(ExtractRvfPlainText(bytes), expected);
+}
+
+// The text is stored once, in the text section: the runs of the structure
+// give their lengths. Where the text section cannot hold a run's text
+// exactly (a line separator, a non-breaking space), the run keeps it.
+TEST(RvfRoundTrip, theTextIsStoredOnceAndRunsThatDifferKeepTheirOwnText)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    const QString marker = QStringLiteral("unrepeatedmarker");
+    c.insertText(marker + QStringLiteral(" plain "));
+    c.insertText(QStringLiteral("bold"), bold);
+    c.insertText(QStringLiteral(" line") + QChar(QChar::LineSeparator) + QStringLiteral("break")
+        + QChar(QChar::Nbsp) + QStringLiteral("space"), QTextCharFormat());
+    QTextTable *table = c.insertTable(1, 2);
+    table->cellAt(0, 1).firstCursorPosition().insertText(QStringLiteral("cellmarker"));
+    const QByteArray bytes = SaveRvf(doc);
+    EXPECT_TRUE(bytes.startsWith("OVRVF 2\n"));
+    EXPECT_EQ(bytes.count(marker.toUtf8()), 1);
+    EXPECT_EQ(bytes.count("cellmarker"), 1);
+    EXPECT_EQ(bytes.count("bold"), 1);
+    // The run with a line separator and a non-breaking space is written out.
+    EXPECT_TRUE(bytes.contains("\u2028break\u00a0space"));
+    ExpectRoundTrip(doc);
+}
+
+// A run whose length reaches past the text section is damage, reported and
+// survived.
+TEST(RvfRoundTrip, aRunReachingPastTheTextSectionIsDamage)
+{
+    QByteArray bytes = RvfHeaderLine();
+    AppendRvfSection(bytes, "text", "short");
+    AppendRvfSection(bytes, "document",
+        R"({"body":[["p",0,1,-1,1,99]],"formats":[[1],[2]],"lists":[],"images":[],"rootFormat":[5]})");
+    AppendRvfEnd(bytes);
+    QTextDocument doc;
+    const RvfLoadResult r = LoadRvf(bytes, doc);
+    EXPECT_EQ(r.status, RvfLoadResult::Recovered);
+    EXPECT_TRUE(r.reason.contains(QStringLiteral("outside the text section"))) << r.reason.toStdString();
 }

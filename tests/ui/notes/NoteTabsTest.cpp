@@ -1,6 +1,7 @@
 #include "ui/notes/NoteTabs.h"
 #include "notes/NoteTabRules.h"
 
+#include "core/RegularFile.h"
 #include "support/UiTestFixtures.h"
 #include "core/FileOps.h"
 #include "core/Settings.h"
@@ -28,6 +29,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <memory>
 
 using namespace ov;
@@ -365,6 +367,24 @@ INSTANTIATE_TEST_SUITE_P(NoteTabs, NoteTabsOpenCases,
         OpenCase { "LockedTabIsNotReused", false, true, true, false, true },
         OpenCase { "LockedEmptyTabIsNotReusedEither", false, false, true, false, true }),
     [](const ::testing::TestParamInfo<OpenCase> &info) { return std::string(info.param.name); });
+
+// A named pipe under a note's name is never opened (it would block for
+// ever): the message says what it is, and the note shown stays.
+TEST_F(NoteTabsTest, aPipeNamedLikeANoteIsSaidSoAndTheNoteShownStays)
+{
+    openInTabs({ QStringLiteral("a.rvf") });
+    const QString pipe = m_dir.filePath(QStringLiteral("pipe.rvf"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    for (const bool inNewTab : { false, true }) {
+        SCOPED_TRACE(inNewTab);
+        m_prompter.clear();
+        EXPECT_FALSE(m_tabs->openNote(pipe, inNewTab));
+        EXPECT_EQ(m_prompter.texts(),
+            QStringList { GetText(2871) + QLatin1Char('\n') + FileOpenErrorText(FileOpenError::NotRegularFile, pipe) });
+        EXPECT_NE(m_prompter.texts().value(0), GetText(2225));
+        EXPECT_EQ(row(), QStringList { QStringLiteral("a.rvf") });
+    }
+}
 
 TEST_F(NoteTabsTest, vanishedFileEmptiesTheActiveTabAndSaysSo)
 {

@@ -1,4 +1,5 @@
 #include "support/MainWindowHarness.h"
+#include "core/Clock.h"
 #include "core/FileOps.h"
 #include "core/TAnsiIniFile.h"
 #include "ui/shell/NxOutlookBar.h"
@@ -369,6 +370,60 @@ TEST_F(MainWindowLifecycle, housekeepingOnClosingCleansTheTrash)
     m_window->requestExit();
     EXPECT_FALSE(QFile::exists(old));
     EXPECT_TRUE(QFile::exists(fresh));
+}
+
+namespace {
+
+// Notes the window's first paint in the call log.
+class FirstPaintRecorder : public QObject
+{
+public:
+    explicit FirstPaintRecorder(QStringList &log)
+        : m_log(log)
+    { }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !m_log.contains(QStringLiteral("paint")))
+            m_log.append(QStringLiteral("paint"));
+        return false;
+    }
+
+private:
+    QStringList &m_log;
+};
+
+} // namespace
+
+// A large note takes seconds to load: the window has painted before the
+// notes of the last run load, so it never stays black meanwhile.
+TEST_F(MainWindowLifecycle, theWindowPaintsBeforeTheNotesOfTheLastRunLoad)
+{
+    ASSERT_TRUE(create());
+    FirstPaintRecorder recorder(*m_log);
+    m_window->installEventFilter(&recorder);
+    m_window->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(m_window->startupComplete());
+    m_window->removeEventFilter(&recorder);
+    EXPECT_TRUE(inOrder(*m_log, { "paint", "reopenTabFile", "openFirstNote" }));
+}
+
+// Temporary files of saves cut short (a crash, kill -9) are removed from the
+// notes folder too, not only from the config folder.
+TEST_F(MainWindowLifecycle, housekeepingRemovesStaleTemporarySaveFilesFromTheNotesFolder)
+{
+    startUp();
+    ASSERT_FALSE(Settings().notesFolder.isEmpty());
+    const QString stale = Settings().notesFolder + QStringLiteral("/.Plan.rvf.k3x9q1~");
+    const QString note = Settings().notesFolder + QStringLiteral("/Plan.rvf");
+    writeText(note, "a note");
+    writeText(stale, "a copy of the note left by a save cut short");
+    ASSERT_TRUE(SetFileTimes(stale, ov::clock().now().addDays(-2)));
+    EXPECT_TRUE(m_window->RunDailyHousekeeping(true));
+    EXPECT_FALSE(QFile::exists(stale));
+    EXPECT_TRUE(QFile::exists(note));
 }
 
 // The real stores: what was loaded at the first show is saved at closing;

@@ -29,6 +29,9 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
 
 using namespace ov;
 using namespace ov::test;
@@ -215,6 +218,32 @@ TEST_F(NoteFileCommandsTest, aNewNoteRefusesATakenNameAndALockedOne)
         m_prompter.texts(), QStringList({ GetText(2073), QStringLiteral("Error inserting new note!") }));
     EXPECT_EQ(textOf(notePath(QStringLiteral("Plan"))), QStringLiteral("Plan text"));
     EXPECT_FALSE(QFileInfo::exists(notePath(QStringLiteral("Busy"))));
+    EXPECT_EQ(note()->fileName(), opened);
+    EXPECT_EQ(outline(), QStringList({ "Notes/", "  Plan.rvf" }));
+}
+
+// A full disk (or no permission) is said as the system says it; the name
+// itself was fine. Nothing is left behind: no file, no entry, no lock.
+TEST_F(NoteFileCommandsTest, aNewNoteThatCannotBeWrittenSaysWhatFailed)
+{
+    start({ QStringLiteral("Plan") });
+    tree().selectEntry(model().rootIndex());
+    const QString opened = note()->fileName();
+    FailingNoteFiles files;
+    files.failWrite = true;
+    for (const int error : { ENOSPC, EACCES }) {
+        SCOPED_TRACE(error);
+        m_prompter.clear();
+        files.failWriteError = error;
+        answerName(QStringLiteral("Fresh"));
+        action("mnuNew")->trigger();
+        const QString expected = GetText(2870) + QStringLiteral("\n\"") + notePath(QStringLiteral("Fresh"))
+            + QStringLiteral("\": ") + QString::fromLocal8Bit(std::strerror(error));
+        EXPECT_EQ(m_prompter.texts(), QStringList({ expected }));
+        EXPECT_NE(m_prompter.texts().value(0), GetText(1005));
+        EXPECT_FALSE(QFileInfo::exists(notePath(QStringLiteral("Fresh"))));
+        EXPECT_FALSE(QFileInfo::exists(notePath(QStringLiteral("Fresh")) + QStringLiteral(".tmp")));
+    }
     EXPECT_EQ(note()->fileName(), opened);
     EXPECT_EQ(outline(), QStringList({ "Notes/", "  Plan.rvf" }));
 }
@@ -532,8 +561,12 @@ TEST_F(NoteFileCommandsTest, deletingAFolderTrashesItsFilesUnlessOneOfItsNotesIs
     select(QStringLiteral("Work"));
     m_prompter.queueAnswer(MessageResult::Yes);
     treeItem("mnuRightFileDelete")->trigger();
+    FolderTrashReport openInside;
+    openInside.problem = FolderProblem::OpenNote;
+    openInside.entry = notePath(QStringLiteral("Work/Sub/Plan"));
     EXPECT_EQ(m_prompter.texts(),
-        QStringList({ GetText(2077).replace(QStringLiteral("%1"), QStringLiteral("Work")), GetText(2320) }));
+        QStringList({ GetText(2077).replace(QStringLiteral("%1"), QStringLiteral("Work")),
+            GetText(2320) + QLatin1Char('\n') + FolderProblemText(openInside) }));
     EXPECT_TRUE(QFileInfo::exists(notePath(QStringLiteral("Work/Sub/Plan"))));
 
     open(QStringLiteral("Other"));
@@ -548,6 +581,41 @@ TEST_F(NoteFileCommandsTest, deletingAFolderTrashesItsFilesUnlessOneOfItsNotesIs
     EXPECT_EQ(trash, QStringList({ "Plan-001.rvf", "Plan.rvf" }));
     EXPECT_EQ(outline(), QStringList({ "Notes/", "  Other.rvf" }));
     EXPECT_TRUE(QDir(m_notes).entryList(QDir::Dirs | QDir::NoDotAndDotDot).isEmpty());
+}
+
+// Whether a note of the folder is open is a question of real locations: a
+// folder whose name differs only in letter case is another folder.
+TEST_F(NoteFileCommandsTest, aFolderNamedLikeTheOpenNotesFolderInOtherLetterCaseIsDeleted)
+{
+    start({ QStringLiteral("Work/Plan"), QStringLiteral("work/Other") });
+    open(QStringLiteral("Work/Plan"));
+    select(QStringLiteral("work"));
+    m_prompter.queueAnswer(MessageResult::Yes);
+    treeItem("mnuRightFileDelete")->trigger();
+    EXPECT_EQ(m_prompter.texts().size(), 1) << m_prompter.texts().join(u'|').toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path(QStringLiteral("work"))));
+    EXPECT_TRUE(QFileInfo::exists(notePath(QStringLiteral("Work/Plan"))));
+    EXPECT_EQ(note()->fileName(), notePath(QStringLiteral("Work/Plan")));
+}
+
+// A delete that stops says why, and the folder stays under its own name with
+// what is left, as the tree shows it.
+TEST_F(NoteFileCommandsTest, aFolderThatCannotBeDeletedStaysUnderItsNameAndTheMessageSaysWhy)
+{
+    start({ QStringLiteral("Work/Plan"), QStringLiteral("Other") });
+    const QString pipe = path(QStringLiteral("Work/pipe"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    select(QStringLiteral("Work"));
+    m_prompter.queueAnswer(MessageResult::Yes);
+    treeItem("mnuRightFileDelete")->trigger();
+    FolderTrashReport foreign;
+    foreign.problem = FolderProblem::ForeignEntry;
+    foreign.entry = pipe;
+    ASSERT_EQ(m_prompter.texts().size(), 2);
+    EXPECT_EQ(m_prompter.texts().last(), GetText(2320) + QLatin1Char('\n') + FolderProblemText(foreign));
+    EXPECT_TRUE(QFileInfo::exists(notePath(QStringLiteral("Work/Plan"))));
+    EXPECT_EQ(QDir(m_notes).entryList(QDir::Dirs | QDir::NoDotAndDotDot), QStringList({ "Work" }));
+    EXPECT_EQ(outline(), QStringList({ "Notes/", "  Work/", "    Plan.rvf", "  Other.rvf" }));
 }
 
 TEST_F(NoteFileCommandsTest, anEncryptedNoteIsDeletedOnlyWhileItIsOpen)

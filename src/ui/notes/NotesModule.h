@@ -9,6 +9,7 @@ class QTabWidget;
 namespace ov {
 
 class EditDialogCommands;
+class GlobalSearchPanel;
 class ModuleHost;
 class NoteEditorMenu;
 class NoteFileCommands;
@@ -19,6 +20,7 @@ class NoteTreeMenu;
 class NoteTreeModel;
 class NoteTreeView;
 class TabGroupsPanel;
+class TextFindCommands;
 class TextNoteCommands;
 
 // The Notes module: the note tree, the open notes' tabs and every command
@@ -103,6 +105,7 @@ public:
     QTabWidget *leftPageControl() const { return m_pages; }
     QWidget *treePage() const { return m_treePage; }
     QWidget *searchPage() const { return m_searchPage; }
+    GlobalSearchPanel *searchPanel() const { return m_searchPanel; }
     QWidget *groupsPage() const { return m_groupsPage; }
     QWidget *clipsPage() const { return m_clipsPage; }
     QWidget *tabsPage() const { return m_tabsPage; }
@@ -146,6 +149,9 @@ private:
     void changeNoteEncryption(const QModelIndex &entry, const QString &password, int newType);
     // NotesModuleFileOps.cpp
     void wireFileCommands();
+    // NotesModuleSearch.cpp
+    void wireSearchCommands();
+    void findNextOfSearch();
 
     ModuleHost &m_host;
     QTabWidget *m_pages = nullptr;
@@ -165,6 +171,8 @@ private:
     EditDialogCommands *m_editDialogs = nullptr;
     NoteFileCommands *m_fileCommands = nullptr;
     NoteTreeMenu *m_noteTreeMenu = nullptr;
+    GlobalSearchPanel *m_searchPanel = nullptr;
+    TextFindCommands *m_textFind = nullptr;
 };
 
 } // namespace ov

@@ -24,6 +24,7 @@ constexpr TopicEntry kTopics[] = {
     { kHelpTopicCalendar, "calendar.html" },
     { kHelpTopicContacts, "contacts.html" },
     { kHelpTopicNoteLocations, "locations.html" },
+    { kHelpTopicSearch, "search.html" },
 };
 
 const QString kStartPage = QStringLiteral("index.html");

@@ -49,6 +49,9 @@ GlobalSearchPanel::GlobalSearchPanel(QWidget *parent)
     // The history is kept by the panel (newest first, 15), not by typing.
     m_text->setInsertPolicy(QComboBox::NoInsert);
     m_text->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    // Keys reach the combo box (the line edit's focus proxy) first; tests
+    // and input methods may also send them to the line edit.
+    m_text->installEventFilter(this);
     m_text->lineEdit()->installEventFilter(this);
     searchLayout->addWidget(m_text);
     m_allWords = named(new QRadioButton(m_searchGroup), "rbAllWords");
@@ -278,7 +281,7 @@ bool GlobalSearchPanel::eventFilter(QObject *watched, QEvent *event)
     if (event->type() == QEvent::KeyPress) {
         const auto *key = static_cast<QKeyEvent *>(event);
         const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
-        if (watched == m_text->lineEdit()) {
+        if (watched == m_text || watched == m_text->lineEdit()) {
             if (enter) {
                 m_search->click();
                 return true;

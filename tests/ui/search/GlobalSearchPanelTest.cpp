@@ -62,9 +62,10 @@ protected:
     // Types the text and presses Enter, as a user starts a search.
     void searchFor(const QString &text)
     {
-        QLineEdit *edit = child<QComboBox>("cmbGlobalSearch")->lineEdit();
-        edit->setText(text);
-        QTest::keyClick(edit, Qt::Key_Return);
+        // The combo box has the focus: its line edit's focus proxy is the box.
+        auto *combo = child<QComboBox>("cmbGlobalSearch");
+        combo->lineEdit()->setText(text);
+        QTest::keyClick(combo, Qt::Key_Return);
         m_panel.waitForSearch();
     }
 
@@ -170,7 +171,7 @@ TEST_F(GlobalSearchPanelTest, openingResultsAndKeys)
     EXPECT_EQ(m_opened.size(), 3);
 
     QSignalSpy escape(&m_panel, &GlobalSearchPanel::escapePressed);
-    QTest::keyClick(child<QComboBox>("cmbGlobalSearch")->lineEdit(), Qt::Key_Escape);
+    QTest::keyClick(child<QComboBox>("cmbGlobalSearch"), Qt::Key_Escape);
     EXPECT_EQ(escape.count(), 1);
 
     QList<int> topics;
@@ -178,7 +179,7 @@ TEST_F(GlobalSearchPanelTest, openingResultsAndKeys)
         topics << topic;
         return true;
     });
-    QTest::keyClick(child<QComboBox>("cmbGlobalSearch")->lineEdit(), Qt::Key_F1);
+    QTest::keyClick(child<QComboBox>("cmbGlobalSearch"), Qt::Key_F1);
     SetHelpTopicOpener(previous);
     EXPECT_EQ(topics, QList<int> { kHelpTopicSearch });
 }

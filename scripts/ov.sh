@@ -20,7 +20,7 @@ PACKAGES=(
   xvfb xauth
 )
 FUZZ_PACKAGES=(clang libfuzzer-14-dev)
-BENCH_PACKAGES=(libbenchmark-dev libxml2-utils)
+BENCH_PACKAGES=(libbenchmark-dev libxml2-utils ripgrep)
 
 BUILD_DIR=${OV_BUILD_DIR:-build}
 JOBS=${OV_JOBS:-$(nproc)}

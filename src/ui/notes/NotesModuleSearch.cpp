@@ -38,7 +38,11 @@ void NotesModule::wireSearchCommands()
     });
     m_searchPanel->setResultOpener([this](const QString &path, bool newTab) {
         m_host.switchModule(Module::Notes);
-        return openNoteFile(path, newTab);
+        const bool opened = openNoteFile(path, newTab);
+        // Selecting the note in the tree must not take the pane away from
+        // the results: the next click and F3 still work on them.
+        m_pages->setCurrentWidget(m_searchPage);
+        return opened;
     });
     m_searchPanel->setIconSource([](int entryType) { return TabIconImage(TabIconOf(entryType, QString(), false)); });
     connect(m_searchPanel, &GlobalSearchPanel::escapePressed, this, [this] { showNoteTreePage(); });

@@ -18,6 +18,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QThread>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -39,10 +40,25 @@ GlobalSearchPanel::GlobalSearchPanel(QWidget *parent)
     , m_threads(qMax(1, QThread::idealThreadCount()))
 {
     setObjectName(QStringLiteral("GlobalSearchPanel"));
-    auto *layout = new QVBoxLayout(this);
+    // The controls scroll in a short pane instead of making the window's
+    // minimum height their own.
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+    auto *content = new QWidget(scroll);
+    scroll->setWidget(content);
+    auto *layout = new QVBoxLayout(content);
     layout->setContentsMargins(4, 4, 4, 4);
+    // Only the height scrolls: the controls follow the pane's width, long
+    // captions are cut as in the other pages.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+    content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
 
-    m_searchGroup = named(new QGroupBox(this), "RzGroupGlobalSearch");
+    m_searchGroup = named(new QGroupBox(content), "RzGroupGlobalSearch");
     auto *searchLayout = new QVBoxLayout(m_searchGroup);
     m_text = named(new QComboBox(m_searchGroup), "cmbGlobalSearch");
     m_text->setEditable(true);
@@ -69,7 +85,7 @@ GlobalSearchPanel::GlobalSearchPanel(QWidget *parent)
     searchLayout->addLayout(buttons);
     layout->addWidget(m_searchGroup);
 
-    m_optionsGroup = named(new QGroupBox(this), "RzGroupGlobalSearchOptions");
+    m_optionsGroup = named(new QGroupBox(content), "RzGroupGlobalSearchOptions");
     auto *optionsLayout = new QVBoxLayout(m_optionsGroup);
     m_matchCase = named(new QCheckBox(m_optionsGroup), "cbGlobalSearchMatchCase");
     m_wholeWords = named(new QCheckBox(m_optionsGroup), "cbGlobalSearchWholeWords");
@@ -83,10 +99,11 @@ GlobalSearchPanel::GlobalSearchPanel(QWidget *parent)
         optionsLayout->addWidget(w);
     layout->addWidget(m_optionsGroup);
 
-    m_heading = named(new QLabel(this), "PanelGlobalSearchResults");
+    m_heading = named(new QLabel(content), "PanelGlobalSearchResults");
     m_heading->setFrameShape(QFrame::StyledPanel);
     layout->addWidget(m_heading);
-    m_results = named(new QTreeWidget(this), "ListViewSearchResult");
+    m_results = named(new QTreeWidget(content), "ListViewSearchResult");
+    m_results->setMinimumHeight(60);
     m_results->setColumnCount(1);
     m_results->setHeaderHidden(true);
     m_results->setRootIsDecorated(false);

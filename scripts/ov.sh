@@ -22,7 +22,7 @@ PACKAGES=(
 # -fsanitize=fuzzer needs only clang and its runtime libraries (libclang_rt.fuzzer);
 # the separate libFuzzer package is for linking libFuzzer by hand and is not used.
 FUZZ_PACKAGES=(clang libclang-rt-dev)
-BENCH_PACKAGES=(libbenchmark-dev libxml2-utils)
+BENCH_PACKAGES=(libbenchmark-dev libxml2-utils ripgrep)
 
 BUILD_DIR=${OV_BUILD_DIR:-build}
 JOBS=${OV_JOBS:-$(nproc)}

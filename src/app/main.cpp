@@ -1,4 +1,6 @@
 #include "core/MessageBox.h"
+#include "core/StartupOptions.h"
+#include "notes/search/CommandLineSearch.h"
 #include "platform/Platform.h"
 #include "platform/Restart.h"
 #include "platform/ShutdownSignals.h"
@@ -8,10 +10,32 @@
 
 #include <QApplication>
 #include <QSessionManager>
+#include <QTextStream>
 
 int main(int argc, char *argv[])
 {
     ov::platform::DisableCoreDumps();
+    // "--help" and "--search" print and end: no window, no single-instance
+    // claim, so they work beside a running instance and without a display.
+    {
+        QStringList arguments;
+        for (int i = 0; i < argc; ++i)
+            arguments << QString::fromLocal8Bit(argv[i]);
+        const ov::CommandLineRequest request = ov::ParseCommandLineRequest(arguments);
+        if (request.runsWithoutWindow()) {
+            QCoreApplication tool(argc, argv);
+            QCoreApplication::setApplicationName(QStringLiteral("Ostravelina"));
+            QCoreApplication::setOrganizationName(QStringLiteral("tarvix"));
+            QTextStream out(stdout);
+            QTextStream err(stderr);
+            if (request.help && request.error.isEmpty()) {
+                out << ov::CommandLineHelp();
+                return 0;
+            }
+            return ov::RunCommandLineSearch(QCoreApplication::arguments(),
+                ov::CurrentFolderEnvironment(ov::platform::loginName()), out, err);
+        }
+    }
     // A restarted instance first waits for its predecessor to end.
     ov::platform::PrepareRestart(argc, argv);
     QApplication app(argc, argv);

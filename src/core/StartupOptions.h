@@ -32,4 +32,28 @@ struct StartupOptions
 // ignored; the last of repeated switches wins.
 StartupOptions ParseStartupOptions(const QStringList &arguments);
 
+// The switches that make a start a command-line tool: no window opens and
+// the program ends after printing.
+//   "--help", "-h", "-?", "/?"            the switches
+//   "--search WORDS", "--search=WORDS"    the paths of the matching notes
+//   "--location N", "--location=N"        search note location N (1-based,
+//                                         as in the locations menu)
+//   "--one-word", "--match-case", "--whole-words"  the search options
+struct CommandLineRequest
+{
+    bool help = false;
+    bool search = false;
+    QString searchText;
+    int location = 0; // 0: the current notes folder
+    bool oneWord = false;
+    bool matchCase = false;
+    bool wholeWords = false;
+    QString error; // a switch without its value, or a location that is no number
+    bool operator==(const CommandLineRequest &) const = default;
+    bool runsWithoutWindow() const { return help || search || !error.isEmpty(); }
+};
+CommandLineRequest ParseCommandLineRequest(const QStringList &arguments);
+// The text of "--help": every switch the program understands.
+QString CommandLineHelp();
+
 } // namespace ov

@@ -59,3 +59,39 @@ TEST(StartupOptions, theProgramPathIsNeverASwitch)
     const StartupOptions o = ParseStartupOptions({ QStringLiteral("/minimize") });
     EXPECT_FALSE(o.minimize);
 }
+
+TEST(StartupOptions, commandLineSearchAndHelpSwitches)
+{
+    const auto request = [](QStringList args) {
+        args.prepend(QStringLiteral("ostravelina"));
+        return ParseCommandLineRequest(args);
+    };
+    CommandLineRequest search;
+    search.search = true;
+    search.searchText = QStringLiteral("alpha \"red apple\"");
+    EXPECT_EQ(request({ "--search", "alpha \"red apple\"" }), search);
+    EXPECT_EQ(request({ "--search=alpha \"red apple\"" }), search);
+    search.location = 2;
+    search.oneWord = search.matchCase = search.wholeWords = true;
+    EXPECT_EQ(request({ "--location", "2", "--one-word", "--search", "alpha \"red apple\"", "--match-case",
+                  "--whole-words" }),
+        search);
+    for (const char *help : { "--help", "-h", "/?" }) {
+        EXPECT_TRUE(request({ help }).help) << help;
+        EXPECT_TRUE(request({ help }).runsWithoutWindow());
+    }
+    // A normal start stays a normal start.
+    EXPECT_FALSE(request({ "/minimize", "--note=/tmp/a.rvf" }).runsWithoutWindow());
+    // Missing or wrong values are errors, never a window.
+    for (const QStringList &bad : { QStringList { "--search" }, QStringList { "--search", "x", "--location", "no" },
+             QStringList { "--location=0", "--search=x" } }) {
+        const CommandLineRequest r = request(bad);
+        EXPECT_FALSE(r.error.isEmpty()) << bad.join(' ').toStdString();
+        EXPECT_TRUE(r.runsWithoutWindow());
+    }
+    // The help names every switch.
+    for (const char *name :
+        { "--minimize", "--note=", "--notedir=", "--uninstall", "--search", "--location", "--one-word",
+            "--match-case", "--whole-words", "--help" })
+        EXPECT_TRUE(CommandLineHelp().contains(QLatin1String(name))) << name;
+}

@@ -16,6 +16,7 @@
 #include "ui/notes/NoteTreeView.h"
 #include "ui/notes/TabGroupsPanel.h"
 #include "ui/notes/TdlgLastModifiedNotes.h"
+#include "ui/search/GlobalSearchPanel.h"
 #include "utilities/translation/Translation.h"
 
 #include <QDir>
@@ -71,6 +72,8 @@ void NotesModule::buildPages(QWidget *leftPage, QWidget *rightPage)
     m_clipsPage = newSheet(m_pages, QStringLiteral("TabSheetClips"));
     m_locationPanel = new NoteLocationPanel(m_treePage);
     pageLayout(m_treePage)->addWidget(m_locationPanel);
+    m_searchPanel = new GlobalSearchPanel(m_searchPage);
+    pageLayout(m_searchPage)->addWidget(m_searchPanel);
     // Four pages share the narrow pane: each tab shows an icon (its caption
     // is the tab's tool tip), all four fit without scrolling.
     // The pane's width is the user's choice ("splitter1"), not the tabs'.
@@ -105,6 +108,7 @@ void NotesModule::wireCommands()
     m.wire(u"mnuNotesByDate", this, [this] { showNotesByDate(); });
     wireNoteCommands();
     wireFileCommands();
+    wireSearchCommands();
 }
 
 void NotesModule::updateCommands()
@@ -129,6 +133,7 @@ void NotesModule::applyTexts()
     m_pages->setTabToolTip(m_pages->indexOf(m_searchPage), GetText(2302));
     m_pages->setTabToolTip(m_pages->indexOf(m_groupsPage), GetText(2590));
     m_pages->setTabToolTip(m_pages->indexOf(m_clipsPage), GetText(2309));
+    m_searchPanel->applyTexts();
 }
 
 void NotesModule::showNoteTreePage()

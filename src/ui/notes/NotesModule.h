@@ -10,6 +10,7 @@ class QTabWidget;
 namespace ov {
 
 class EditDialogCommands;
+class GlobalSearchPanel;
 class ModuleHost;
 class NoteEditorMenu;
 class NoteFileCommands;
@@ -20,6 +21,7 @@ class NoteTreeMenu;
 class NoteTreeModel;
 class NoteTreeView;
 class TabGroupsPanel;
+class TextFindCommands;
 class TextNoteCommands;
 
 // The Notes module: the note tree, the open notes' tabs and every command
@@ -121,6 +123,7 @@ public:
     QTabWidget *leftPageControl() const { return m_pages; }
     QWidget *treePage() const { return m_treePage; }
     QWidget *searchPage() const { return m_searchPage; }
+    GlobalSearchPanel *searchPanel() const { return m_searchPanel; }
     QWidget *groupsPage() const { return m_groupsPage; }
     QWidget *clipsPage() const { return m_clipsPage; }
     QWidget *tabsPage() const { return m_tabsPage; }
@@ -191,6 +194,9 @@ private:
     void changeNoteEncryption(const QModelIndex &entry, const QString &password, int newType);
     // NotesModuleFileOps.cpp
     void wireFileCommands();
+    // NotesModuleSearch.cpp
+    void wireSearchCommands();
+    void findNextOfSearch();
 
     ModuleHost &m_host;
     QTabWidget *m_pages = nullptr;
@@ -213,6 +219,8 @@ private:
     bool m_startupComplete = false;
     // The current text note's editor tells when the caret's format changes.
     QList<QMetaObject::Connection> m_formatWatch;
+    GlobalSearchPanel *m_searchPanel = nullptr;
+    TextFindCommands *m_textFind = nullptr;
 };
 
 } // namespace ov

@@ -25,6 +25,7 @@ constexpr TopicEntry kTopics[] = {
     { kHelpTopicContacts, "contacts.html" },
     { kHelpTopicAlarms, "alarms.html" },
     { kHelpTopicNoteLocations, "locations.html" },
+    { kHelpTopicSearch, "search.html" },
 };
 
 const QString kStartPage = QStringLiteral("index.html");

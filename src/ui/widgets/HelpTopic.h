@@ -17,6 +17,7 @@ inline constexpr int kHelpTopicCalendar = 30;
 inline constexpr int kHelpTopicContacts = 40;
 inline constexpr int kHelpTopicAlarms = 50;
 inline constexpr int kHelpTopicNoteLocations = 2050;
+inline constexpr int kHelpTopicSearch = 2105;
 
 // The page of a topic inside a help folder ("locations.html"). A topic is a
 // whole page: the browser hand-off (xdg-open) drops or chokes on the anchor

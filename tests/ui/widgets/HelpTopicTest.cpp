@@ -103,9 +103,9 @@ TEST_F(HelpTopicTest, everyTopicNamesAPageOfItsOwn)
 {
     const QStringList pages = HelpTopicPages();
     for (int topic : { kHelpTopicContents, kHelpTopicNotes, kHelpTopicTodo, kHelpTopicCalendar,
-             kHelpTopicContacts, kHelpTopicAlarms, kHelpTopicNoteLocations })
+             kHelpTopicContacts, kHelpTopicAlarms, kHelpTopicNoteLocations, kHelpTopicSearch })
         EXPECT_TRUE(pages.contains(HelpTopicPage(topic))) << topic;
-    EXPECT_EQ(pages.size(), 7);
+    EXPECT_EQ(pages.size(), 8);
 }
 
 TEST_F(HelpTopicTest, pageGoesToTheBrowserWhenOneOpensIt)

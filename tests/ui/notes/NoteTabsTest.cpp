@@ -584,3 +584,88 @@ TEST(TabIconImageTest, lockedTabShowsAPadlock)
         }
     EXPECT_GT(gold, 20) << "the padlock's body";
 }
+
+TEST_F(NoteTabsTest, tabsWithoutRoomStayInTheTabFileAndOpenOnceTheRowWidens)
+{
+    m_page.resize(200, 400); // room for four tabs
+    QCoreApplication::processEvents();
+    QStringList paths;
+    for (int i = 0; i < 8; ++i)
+        paths << note(QStringLiteral("n%1.rvf").arg(i));
+    // The last run's active tab (n6) and a locked one (n5) are among those
+    // without room.
+    QString text = QStringLiteral("Selected=%1\r\n").arg(paths.at(6));
+    for (int i = 0; i < 8; ++i)
+        text += QStringLiteral("File=%1\r\n").arg(paths.at(i)) + (i == 5 ? QStringLiteral("Locked=1\r\n") : QString());
+    const QString file = m_dir.filePath(QStringLiteral("tabs.grp"));
+    writeAll(file, text.toUtf8());
+
+    ASSERT_TRUE(m_tabs->readTabFile(file, false));
+    ASSERT_EQ(row(),
+        (QStringList { QStringLiteral("n0.rvf"), QStringLiteral("n1.rvf"), QStringLiteral("n2.rvf"),
+            QStringLiteral("n3.rvf") }));
+    EXPECT_EQ(m_tabs->heldBackTabs().size(), 4);
+
+    // Written now, the tab file still holds every tab and the active one.
+    const QString written = m_dir.filePath(QStringLiteral("written.grp"));
+    ASSERT_TRUE(m_tabs->writeTabFile(written));
+    EXPECT_EQ(readAll(written), text.toUtf8());
+
+    // The window gets its final size: the rest open in their order.
+    m_page.resize(1400, 400);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(row(),
+        (QStringList { QStringLiteral("n0.rvf"), QStringLiteral("n1.rvf"), QStringLiteral("n2.rvf"),
+            QStringLiteral("n3.rvf"), QStringLiteral("n4.rvf"), QStringLiteral("n5.rvf [locked]"),
+            QStringLiteral("n6.rvf"), QStringLiteral("n7.rvf") }));
+    EXPECT_EQ(activeName(), QStringLiteral("n6.rvf"));
+    EXPECT_TRUE(m_tabs->heldBackTabs().isEmpty());
+    ASSERT_TRUE(m_tabs->writeTabFile(written));
+    EXPECT_EQ(readAll(written), text.toUtf8());
+    // Told once, at the start, that the row was full.
+    EXPECT_EQ(m_prompter.texts(), QStringList { kNoRoom });
+}
+
+TEST_F(NoteTabsTest, heldBackTabsFollowTheUsersChoices)
+{
+    m_page.resize(200, 400);
+    QCoreApplication::processEvents();
+    QStringList paths;
+    for (int i = 0; i < 6; ++i)
+        paths << note(QStringLiteral("n%1.rvf").arg(i));
+    QString text = QStringLiteral("Selected=%1\r\n").arg(paths.at(5));
+    for (const QString &path : paths)
+        text += QStringLiteral("File=%1\r\n").arg(path);
+    const QString file = m_dir.filePath(QStringLiteral("tabs.grp"));
+    writeAll(file, text.toUtf8());
+    ASSERT_TRUE(m_tabs->readTabFile(file, false));
+    ASSERT_EQ(m_tabs->count(), 4);
+
+    // Another tab chosen by the user is the selected one from then on; the
+    // tabs without room stay listed after the open ones.
+    m_tabs->setActiveIndex(1);
+    const QString written = m_dir.filePath(QStringLiteral("written.grp"));
+    ASSERT_TRUE(m_tabs->writeTabFile(written));
+    QString expected = QStringLiteral("Selected=%1\r\n").arg(paths.at(1));
+    for (const QString &path : paths)
+        expected += QStringLiteral("File=%1\r\n").arg(path);
+    EXPECT_EQ(readAll(written), expected.toUtf8());
+
+    // Widening opens them without taking the user off their tab.
+    m_page.resize(1400, 400);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_tabs->count(), 6);
+    EXPECT_EQ(activeName(), QStringLiteral("n1.rvf"));
+
+    // Closing all tabs closes those still waiting too.
+    m_page.resize(200, 400);
+    QCoreApplication::processEvents();
+    m_tabs->closeAllTabs();
+    ASSERT_TRUE(m_tabs->readTabFile(file, false));
+    m_tabs->closeAllTabs();
+    EXPECT_TRUE(m_tabs->heldBackTabs().isEmpty());
+    ASSERT_TRUE(m_tabs->writeTabFile(written));
+    EXPECT_EQ(readAll(written), QStringLiteral("Selected=%1\r\nFile=%1\r\n").arg(paths.at(0)).toUtf8());
+}

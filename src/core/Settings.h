@@ -215,10 +215,6 @@ void LoadWindowSettings(const QString &iniPath, AAA_STRUCT &s, int dpi, QSize sc
 // Where the main window first appears: a position off the desktop moves it
 // to 10, 10.
 QPoint VisibleWindowPosition(QPoint topLeft, const QRect &desktop);
-// A window that is to be maximised but whose frame is still clearly smaller
-// than the screen's free area has not got its maximised size yet: the
-// window manager sets it a moment after the window appears.
-bool MaximisedSizePending(bool maximiseWanted, QSize frame, QSize available);
 
 // Rewrites "velinpad.ini" from the record: every key in its fixed order, so
 // keys and sections added by hand are dropped. The file is written only

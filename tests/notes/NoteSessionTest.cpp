@@ -1,6 +1,7 @@
 #include "notes/NoteSession.h"
 
 #include "NoteSessionTestSupport.h"
+#include "core/PrivateText.h"
 #include "core/Settings.h"
 #include "documents/crypto/EncryptedNote.h"
 #include "documents/notefile/NoteFile.h"
@@ -124,6 +125,133 @@ TEST_F(NoteSessionTest, damagedOrMissingFileUnloadsWithTheMessage)
             QStringLiteral("ERROR: Could not open note!") }));
     EXPECT_TRUE(session().fileName().isEmpty());
     EXPECT_FALSE(QFileInfo::exists(broken + QStringLiteral(".tmp")));
+}
+
+namespace {
+
+// A whole note file and three damaged copies of it.
+QByteArray wholeNote()
+{
+    return rvfOf(QStringLiteral("<p>Hello <b>world</b></p><p>second paragraph</p>"));
+}
+QByteArray truncatedNote()
+{
+    const QByteArray bytes = wholeNote();
+    return bytes.left(bytes.size() * 3 / 4);
+}
+QByteArray noteWithFlippedByteAfter(const char *marker)
+{
+    QByteArray bytes = wholeNote();
+    const qsizetype at = bytes.indexOf(marker);
+    EXPECT_GE(at, 0) << marker;
+    bytes[at + 40] = char(bytes[at + 40] ^ 0x20);
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(NoteSessionTest, damagedNoteShowsWhatCouldBeReadReadOnlyAndIsNeverWrittenOver)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        { "truncated", truncatedNote() },
+        { "bad document section", noteWithFlippedByteAfter("document") },
+        { "wrong checksum of the text", noteWithFlippedByteAfter("text") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_prompter.clear();
+        const QString path = m_dir.filePath(QStringLiteral("damaged.rvf"));
+        writeAll(path, c.bytes);
+
+        ASSERT_TRUE(session().OpenFile(path));
+
+        ASSERT_EQ(m_prompter.taskCalls().size(), 1);
+        const auto &call = m_prompter.taskCalls().first();
+        EXPECT_EQ(call.header, GetText(2830));
+        // No backup: keeping and looking are offered.
+        EXPECT_EQ(call.buttons, (QStringList { GetText(2833), GetText(2834) }));
+        EXPECT_FALSE(plainText().isEmpty()); // what could be read
+        EXPECT_TRUE(session().readOnly());
+        EXPECT_TRUE(m_tab->editorsReadOnly);
+        EXPECT_EQ(session().caption(), QStringLiteral("damaged [") + GetText(2835) + u']');
+        QTextCursor(&m_tab->doc).insertText(QStringLiteral("typed "));
+        session().Save();
+        session().CloseNote();
+        EXPECT_EQ(readAll(path), c.bytes);
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("_bak")));
+    }
+}
+
+TEST_F(NoteSessionTest, damagedNoteKeptOrRestoredKeepsTheDamagedBytesAsAGeneration)
+{
+    const QString path = m_dir.filePath(QStringLiteral("damaged.rvf"));
+    const QByteArray damaged = truncatedNote();
+    for (const int generations : { 3, 0 }) {
+        SCOPED_TRACE(generations);
+        Settings().tweaks.bakFiles = generations;
+        QFile::remove(path + QStringLiteral("_bak"));
+        writeAll(path, damaged);
+        m_prompter.queueChoice(1); // keep the text that could be read
+        ASSERT_TRUE(session().OpenFile(path));
+        EXPECT_FALSE(session().readOnly());
+        EXPECT_TRUE(session().IsModified());
+        EXPECT_EQ(readAll(path), damaged); // not yet written
+        session().Save();
+        EXPECT_FALSE(session().IsModified());
+        QTextDocument reread;
+        EXPECT_EQ(LoadRvf(readAll(path), reread).status, RvfLoadResult::Ok);
+        EXPECT_TRUE(reread.toPlainText().startsWith(QStringLiteral("Hello")));
+        EXPECT_EQ(readAll(path + QStringLiteral("_bak")), damaged);
+        session().CloseNote();
+    }
+
+    // With a backup copy: restoring it brings it back, the damaged bytes
+    // become generation 1.
+    Settings().tweaks.bakFiles = 3;
+    const QByteArray good = rvfOf(QStringLiteral("<p>from the backup</p>"));
+    writeAll(path, damaged);
+    writeAll(path + QStringLiteral("_bak"), good);
+    QFile::remove(path + QStringLiteral("_bak2"));
+    m_prompter.clear();
+    m_prompter.queueChoice(1);
+    ASSERT_TRUE(session().OpenFile(path));
+    ASSERT_EQ(m_prompter.taskCalls().size(), 1);
+    EXPECT_EQ(m_prompter.taskCalls().first().buttons,
+        (QStringList { GetText(2832), GetText(2833), GetText(2834) }));
+    EXPECT_EQ(plainText(), QStringLiteral("from the backup"));
+    EXPECT_FALSE(session().readOnly());
+    EXPECT_FALSE(session().IsModified());
+    EXPECT_EQ(readAll(path), good);
+    EXPECT_EQ(readAll(path + QStringLiteral("_bak")), damaged);
+    EXPECT_EQ(readAll(path + QStringLiteral("_bak2")), good);
+}
+
+TEST_F(NoteSessionTest, emptyFileAndRtfUnderANoteNameOpenWithoutAWord)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        { "empty.rvf", QByteArray(), QString() },
+        { "rtf.rvf", QByteArray("{\\rtf1\\ansi Plain {\\b bold} text}"), QStringLiteral("Plain bold text") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = m_dir.filePath(QLatin1String(c.name));
+        writeAll(path, c.bytes);
+        ASSERT_TRUE(session().OpenFile(path));
+        EXPECT_EQ(plainText(), c.text);
+        EXPECT_FALSE(session().readOnly());
+        EXPECT_FALSE(session().IsModified());
+    }
+    EXPECT_TRUE(m_prompter.texts().isEmpty());
+    EXPECT_TRUE(m_prompter.taskCalls().isEmpty());
 }
 
 TEST_F(NoteSessionTest, secondNoteInTheSameTabFreesTheFirstLock)
@@ -373,6 +501,21 @@ TEST_F(NoteSessionEncryptedTest, anEncryptedNoteFileNeverReceivesTheNoteInTheCle
     EXPECT_EQ(readAll(path), before);
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("_bak")));
     EXPECT_TRUE(session().IsModified());
+}
+
+TEST_F(NoteSessionEncryptedTest, theTextOfAnEncryptedNoteIsPrivateWhileItIsEncrypted)
+{
+    const QString path = sample("sample-v2-rtf.rvfenc");
+    answerPasswords({ QStringLiteral("Sample-2") });
+    ASSERT_TRUE(session().OpenFile(path));
+    EXPECT_TRUE(IsPrivateText(&m_tab->doc));
+    // Decrypted by the user: an ordinary note from then on.
+    session().setPassword(QString());
+    EXPECT_FALSE(IsPrivateText(&m_tab->doc));
+    session().setPassword(QStringLiteral("again"));
+    EXPECT_TRUE(IsPrivateText(&m_tab->doc));
+    session().CloseNote();
+    EXPECT_FALSE(IsPrivateText(&m_tab->doc));
 }
 
 TEST_F(NoteSessionEncryptedTest, refusedOpensUnloadTheNote)

@@ -6,6 +6,7 @@
 #include "core/Settings.h"
 #include "documents/notefile/NoteFile.h"
 #include "notes/NoteLocations.h"
+#include "notes/NoteRecovery.h"
 #include "notes/NoteTabRules.h"
 #include "ui/notes/NoteKindIcon.h"
 #include "ui/notes/TMyNote.h"
@@ -693,8 +694,28 @@ void NoteTabs::closeActiveNote()
         note->CloseNote();
 }
 
+QStringList NoteTabs::writeRecoveryCopies()
+{
+    const QString config = Settings().configFolder;
+    if (config.isEmpty())
+        return {};
+    const QString folder = RecoveryFolder(config);
+    QStringList written;
+    for (int i = 0; i < count(); ++i) {
+        if (const TMyNote *note = noteAt(i)) {
+            if (const QString file = note->session().writeRecoveryCopy(folder); !file.isEmpty())
+                written << file;
+        }
+    }
+    NoteRecoveryFilesWritten(folder, written);
+    return written;
+}
+
 void NoteTabs::freeTabs()
 {
+    // Changes that could not be saved (a full disk, a folder without write
+    // permission) are kept in the recovery folder rather than lost.
+    writeRecoveryCopies();
     ++m_suppressChange;
     while (count() > 0)
         removeTabAt(count() - 1);

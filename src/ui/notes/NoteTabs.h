@@ -122,7 +122,12 @@ public:
     // Unloads the active tab's note (its lock file goes with it), unless it
     // holds changes that could not be saved.
     void closeActiveNote();
-    // Frees every tab and its note, last to first.
+    // Writes the notes whose changes are not on disk into the recovery
+    // folder of the config folder and lists them for the next start; the
+    // files written.
+    QStringList writeRecoveryCopies();
+    // Frees every tab and its note, last to first, keeping unsaved changes
+    // in the recovery folder first.
     void freeTabs();
     void focusEditor();
 

@@ -3,6 +3,7 @@
 #include "core/MessageBox.h"
 #include "core/Settings.h"
 #include "notes/FolderIndex.h"
+#include "notes/NoteRecovery.h"
 #include "notes/NoteTabRules.h"
 #include "notes/NoteTree.h"
 #include "notes/NoteTreeModel.h"
@@ -154,6 +155,11 @@ bool NotesModule::confirmClose()
 void NotesModule::startupCompleted()
 {
     m_noteTabs->setStartupCompleted(true);
+    // Notes that could not be saved when the program last ended: say where
+    // their text is.
+    const QString folder = RecoveryFolder(Settings().configFolder);
+    if (const QStringList files = TakeUnreportedRecoveryFiles(folder); !files.isEmpty())
+        ShowMessage(MessageKind::Information, RecoveryMessage(folder, files));
 }
 
 void NotesModule::showNotesByDate()

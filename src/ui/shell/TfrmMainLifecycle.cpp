@@ -11,6 +11,7 @@
 #include "core/Profiling.h"
 #include "core/ProgramData.h"
 #include "core/Settings.h"
+#include "core/WindowSize.h"
 #include "platform/GlobalHotKey.h"
 #include "ui/calendar/CalendarModule.h"
 #include "ui/commands/MainMenus.h"

@@ -5,6 +5,7 @@
 #include "core/Settings.h"
 #include "documents/crypto/EncryptedNote.h"
 #include "documents/rvf/Rvf.h"
+#include "notes/NoteRecovery.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFiles.h"
@@ -668,4 +669,47 @@ TEST_F(NoteTabsTest, heldBackTabsFollowTheUsersChoices)
     EXPECT_TRUE(m_tabs->heldBackTabs().isEmpty());
     ASSERT_TRUE(m_tabs->writeTabFile(written));
     EXPECT_EQ(readAll(written), QStringLiteral("Selected=%1\r\nFile=%1\r\n").arg(paths.at(0)).toUtf8());
+}
+
+TEST_F(NoteTabsTest, unsavedChangesGoToTheRecoveryFolderWhenTheTabsAreFreed)
+{
+    Settings().configFolder = m_dir.filePath(QStringLiteral("config"));
+    const QString recovery = RecoveryFolder(Settings().configFolder);
+    const QString secret = openEncryptedBesideA();
+    m_tabs->activeNote()->editor()->insertPlainText(QStringLiteral("confidential "));
+    m_tabs->setActiveIndex(0);
+    m_tabs->activeNote()->editor()->insertPlainText(QStringLiteral("precious "));
+    openInTabs({ QStringLiteral("saved.rvf") }); // a note without changes
+    // Neither note's file can be written any more.
+    for (const QString &path : { m_dir.filePath(QStringLiteral("a.rvf")), secret }) {
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QDir().mkdir(path));
+    }
+    m_tabs->saveAll();
+    ASSERT_EQ(m_tabs->unsavedNotes().size(), 2);
+
+    m_tabs->freeTabs();
+
+    const QStringList files = QDir(recovery).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 2) << files.join(u',').toStdString();
+    const QString plainCopy = QDir(recovery).filePath(files.at(0));
+    const QString encryptedCopy = QDir(recovery).filePath(files.at(1));
+    EXPECT_TRUE(files.at(0).startsWith(QStringLiteral("a "))) << files.at(0).toStdString();
+    EXPECT_TRUE(files.at(0).endsWith(QStringLiteral(".rvf")));
+    EXPECT_TRUE(files.at(1).endsWith(QStringLiteral(".rvfenc")));
+    QTextDocument doc;
+    ASSERT_TRUE(LoadRvf(readAll(plainCopy), doc).loaded());
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("precious text"));
+    // The encrypted note's copy is encrypted with its password, never clear.
+    const QByteArray sealed = readAll(encryptedCopy);
+    EXPECT_FALSE(sealed.contains("confidential"));
+    const EncryptedNoteReadResult opened = ReadEncryptedNote(sealed, QStringLiteral("pw"));
+    ASSERT_EQ(opened.status, EncryptedNoteStatus::Ok);
+    QTextDocument decrypted;
+    ASSERT_TRUE(LoadRvf(opened.plain, decrypted).loaded());
+    EXPECT_EQ(decrypted.toPlainText(), QStringLiteral("confidential hidden"));
+
+    // The next start hears of both, once.
+    EXPECT_EQ(TakeUnreportedRecoveryFiles(recovery), (QStringList { plainCopy, encryptedCopy }));
+    EXPECT_TRUE(TakeUnreportedRecoveryFiles(recovery).isEmpty());
 }

@@ -1,6 +1,7 @@
 #include "support/MainWindowHarness.h"
 #include "documents/crypto/EncryptedNote.h"
 #include "documents/rvf/Rvf.h"
+#include "notes/NoteRecovery.h"
 #include "notes/NoteTreeModel.h"
 #include "support/FakeClock.h"
 #include "support/TestFiles.h"
@@ -453,4 +454,24 @@ TEST_F(MainWindowTabs, controlTabStepsThroughTheTabsFromTheEditor)
     // The shortcut moved the focus before the modifiers were let go; let
     // them go here so later tests in this process see no key held.
     QTest::keyRelease(tabs()->activeNote()->editor(), Qt::Key_Shift, Qt::NoModifier);
+}
+
+TEST_F(MainWindowTabs, theStartSaysWhereTheTextOfUnsavedNotesWasKept)
+{
+    const QString recovery = RecoveryFolder(configFolder());
+    writeText(recovery + QStringLiteral("/plan 2026-12-15 02-00-00.rvf"), rvf(QStringLiteral("kept")));
+    NoteRecoveryFilesWritten(recovery, { QStringLiteral("plan 2026-12-15 02-00-00.rvf") });
+
+    startUp();
+
+    const QString expected = RecoveryMessage(recovery, { recovery + QStringLiteral("/plan 2026-12-15 02-00-00.rvf") });
+    EXPECT_TRUE(expected.contains(QDir::toNativeSeparators(recovery)));
+    EXPECT_TRUE(expected.contains(QStringLiteral("plan 2026-12-15 02-00-00.rvf")));
+    EXPECT_EQ(m_prompter.texts().count(expected), 1) << m_prompter.texts().join(u'|').toStdString();
+    closeWindow();
+
+    // Told once.
+    m_prompter.clear();
+    startUp();
+    EXPECT_FALSE(m_prompter.texts().contains(expected));
 }

@@ -72,7 +72,23 @@ void NoteSession::forgetPassword()
 {
     WipePassword(m_password);
     m_key.clear();
+    m_loadedVersion = -1;
     markTextPrivate();
+}
+
+void NoteSession::upgradeBackupGenerations()
+{
+    for (int generation = 1; generation <= 3; ++generation) {
+        const QString path = BackupGenerationPath(m_fileName, generation);
+        if (!QFileInfo(path).isFile() || QFileInfo(path).isSymLink())
+            continue;
+        // A generation under another password (changed since) stays as it
+        // is: it cannot be read with this one.
+        EncryptedNoteReadResult old = ReadEncryptedNoteFile(path, m_password);
+        const WipedOnExit wipePlain(old.plain);
+        if (old.status == EncryptedNoteStatus::Ok && old.version < kEncryptedNoteVersion)
+            SaveEncryptedNoteFile(path, old.plain, m_key);
+    }
 }
 
 void NoteSession::markTextPrivate()
@@ -318,6 +334,7 @@ bool NoteSession::openEncrypted(const QString &path)
     m_kind = nkText;
     m_password = *password;
     m_key = std::move(key);
+    m_loadedVersion = result.version;
     markTextPrivate();
     setLoadedDisplay(etEncrypted);
     m_editors.textReset();
@@ -509,7 +526,15 @@ bool NoteSession::saveText(NoteDocument &text)
             const BusyCursorGuard busy; // deriving the key takes a moment
             m_key = DeriveEncryptedNoteKey(m_password);
         }
-        return SaveEncryptedNoteFile(m_fileName, plain, m_key);
+        if (!SaveEncryptedNoteFile(m_fileName, plain, m_key))
+            return false;
+        // The first save of an older note writes the current version; its
+        // generations in the weak older format follow at once.
+        if (m_loadedVersion >= 0 && m_loadedVersion < kEncryptedNoteVersion) {
+            upgradeBackupGenerations();
+            m_loadedVersion = kEncryptedNoteVersion;
+        }
+        return true;
     }
     return SaveWithRetries([this, &text] { return text.saveFile(m_fileName); });
 }

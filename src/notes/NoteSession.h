@@ -145,6 +145,9 @@ private:
     void clearModifiedAndUndo();
     void forgetPassword();
     void markTextPrivate();
+    // Rewrites the backup generations that an older version of the format
+    // encrypted (weakly) in the current version, with the same password.
+    void upgradeBackupGenerations();
 
     NoteEditors &m_editors;
     QString m_fileName;
@@ -160,6 +163,8 @@ private:
     bool m_readOnly = false;
     bool m_startupCompleted = true;
     bool m_keepRecovered = false;
+    // The format version of the encrypted file loaded; -1 when none.
+    int m_loadedVersion = -1;
     QString m_caption;
     QString m_hint;
 };

@@ -469,7 +469,11 @@ TEST_F(NoteSessionEncryptedTest, legacyNoteOpensAndIsSavedInTheCurrentVersion)
     const QByteArray saved = readAll(path);
     EXPECT_TRUE(saved.startsWith("*** Ostravelina encrypted file ***\r\nversion=3\r\n"));
     EXPECT_FALSE(saved.contains("Milk"));
-    EXPECT_EQ(readAll(path + QStringLiteral("_bak")), legacy);
+    // The older generation now holds the same note in the current version.
+    const QByteArray generation = readAll(path + QStringLiteral("_bak"));
+    EXPECT_TRUE(generation.startsWith("*** Ostravelina encrypted file ***\r\nversion=3\r\n"));
+    EXPECT_EQ(ReadEncryptedNote(generation, QStringLiteral("Sample-2")).plain,
+        ReadEncryptedNote(legacy, QStringLiteral("Sample-2")).plain);
 
     session().CloseNote();
     EXPECT_FALSE(session().hasPassword());
@@ -516,6 +520,40 @@ TEST_F(NoteSessionEncryptedTest, theTextOfAnEncryptedNoteIsPrivateWhileItIsEncry
     EXPECT_TRUE(IsPrivateText(&m_tab->doc));
     session().CloseNote();
     EXPECT_FALSE(IsPrivateText(&m_tab->doc));
+}
+
+TEST_F(NoteSessionEncryptedTest, upgradingAnOlderNoteReencryptsItsWeakGenerations)
+{
+    const QString path = sample("sample-v2-rtf.rvfenc");
+    const QByteArray v2 = readAll(path);
+    const QByteArray otherPassword = readAll(kSamples + QStringLiteral("sample-v1.rvfenc"));
+    writeAll(path + QStringLiteral("_bak"), v2);
+    writeAll(path + QStringLiteral("_bak2"), otherPassword);
+    answerPasswords({ QStringLiteral("Sample-2") });
+    ASSERT_TRUE(session().OpenFile(path));
+    QTextCursor(&m_tab->doc).insertText(QStringLiteral("Milk. "));
+    session().Save();
+
+    // _bak is the note as it was, _bak2 the older copy: both now version 3
+    // under the same password. _bak3, under a password changed since, cannot
+    // be read with this one and stays as it was.
+    const QByteArray plainBefore = ReadEncryptedNote(v2, QStringLiteral("Sample-2")).plain;
+    for (const char *suffix : { "_bak", "_bak2" }) {
+        const QByteArray generation = readAll(path + QLatin1String(suffix));
+        EXPECT_TRUE(generation.contains("\r\nversion=3\r\n")) << suffix;
+        const EncryptedNoteReadResult read = ReadEncryptedNote(generation, QStringLiteral("Sample-2"));
+        EXPECT_EQ(read.version, 3) << suffix;
+        EXPECT_EQ(read.plain, plainBefore) << suffix;
+    }
+    EXPECT_EQ(readAll(path + QStringLiteral("_bak3")), otherPassword);
+
+    // Later saves leave the generations to the usual rotation.
+    const QByteArray firstGeneration = readAll(path + QStringLiteral("_bak"));
+    const QByteArray current = readAll(path);
+    QTextCursor(&m_tab->doc).insertText(QStringLiteral("Eggs. "));
+    session().Save();
+    EXPECT_EQ(readAll(path + QStringLiteral("_bak")), current);
+    EXPECT_EQ(readAll(path + QStringLiteral("_bak2")), firstGeneration);
 }
 
 TEST_F(NoteSessionEncryptedTest, refusedOpensUnloadTheNote)

@@ -117,6 +117,9 @@ private:
     quint64 m_memLimit = 0;
 };
 
+// The version every save writes.
+inline constexpr int kEncryptedNoteVersion = 3;
+
 struct EncryptedNoteReadResult
 {
     EncryptedNoteStatus status = EncryptedNoteStatus::Unreadable;

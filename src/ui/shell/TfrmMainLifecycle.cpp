@@ -73,14 +73,19 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_window && event->type() == QEvent::Resize) {
-            const QScreen *screen = m_window->screen();
-            if (!screen
-                || !MaximisedSizePending(
-                    true, m_window->frameGeometry().size(), screen->availableGeometry().size()))
-                finish();
-        }
-        return QObject::eventFilter(watched, event);
+        if (watched != m_window || event->type() != QEvent::Resize)
+            return QObject::eventFilter(watched, event);
+        // The window and its children take the new size first; the tab row
+        // is measured after that.
+        m_window->removeEventFilter(this);
+        QCoreApplication::sendEvent(m_window, event);
+        const QScreen *screen = m_window->screen();
+        if (!screen
+            || !MaximisedSizePending(true, m_window->frameGeometry().size(), screen->availableGeometry().size()))
+            finish();
+        else
+            m_window->installEventFilter(this);
+        return true;
     }
 
 private:
@@ -88,9 +93,10 @@ private:
     {
         if (!m_arrived)
             return;
-        // Queued: the new size reaches the window's children first.
-        QMetaObject::invokeMethod(parent(), std::exchange(m_arrived, {}), Qt::QueuedConnection);
+        const std::function<void()> arrived = std::exchange(m_arrived, {});
+        m_window->removeEventFilter(this);
         deleteLater();
+        arrived();
     }
 
     QWidget *m_window;

@@ -475,3 +475,26 @@ TEST_F(MainWindowTabs, theStartSaysWhereTheTextOfUnsavedNotesWasKept)
     startUp();
     EXPECT_FALSE(m_prompter.texts().contains(expected));
 }
+
+TEST_F(MainWindowTabs, aMaximisedWindowReopensEveryTabOfTheLastRun)
+{
+    // Maximised last time: the normal size has room for only a few tabs.
+    presetIni("[Window]\r\nleft=0\r\ntop=0\r\nwidth=320\r\nheight=400\r\nsplitter1=100\r\nstate=2\r\n");
+    QString text;
+    QStringList paths;
+    for (int i = 0; i < 11; ++i)
+        paths << note(QStringLiteral("n%1.rvf").arg(i, 2, 10, QLatin1Char('0')));
+    text = QStringLiteral("Selected=%1\r\n").arg(paths.at(9));
+    for (const QString &path : paths)
+        text += QStringLiteral("File=%1\r\n").arg(path);
+    writeText(tabFile(), text.toUtf8());
+
+    startUp();
+
+    EXPECT_TRUE(m_window->isMaximized());
+    EXPECT_EQ(tabs()->count(), 11);
+    EXPECT_EQ(activeName(), QStringLiteral("n09.rvf"));
+    EXPECT_FALSE(m_prompter.texts().contains(QStringLiteral("Not enough space to insert new tabs")));
+    closeWindow();
+    EXPECT_EQ(readAll(tabFile()), text.toUtf8());
+}

@@ -22,6 +22,7 @@ void TextNoteDocument::clear()
 
 bool TextNoteDocument::loadFile(const QString &path, QString &error)
 {
+    m_damage.clear();
     QByteArray bytes;
     FileOpenError why = FileOpenError::None;
     if (!ReadFileBytes(path, bytes, &why)) {
@@ -29,10 +30,27 @@ bool TextNoteDocument::loadFile(const QString &path, QString &error)
         error = FileOpenErrorText(why == FileOpenError::None ? FileOpenError::Failed : why, path);
         return false;
     }
-    // A note file holds our native format only; RTF is read from encrypted
-    // notes' plain data and from legacy files, which the tree converts.
+    // A file made empty elsewhere (or just created) is an empty note.
+    if (bytes.isEmpty()) {
+        const bool undo = m_document->isUndoRedoEnabled();
+        m_document->setUndoRedoEnabled(false);
+        m_document->clear();
+        m_document->setUndoRedoEnabled(undo);
+        m_document->setModified(false);
+        return true;
+    }
+    // An RTF document given a note's name is read as what it is; saving
+    // stores it in our format.
+    if (LooksLikeRtf(bytes)) {
+        const bool ok = LoadRtf(bytes, *m_document).ok;
+        if (!ok)
+            error = QStringLiteral("the RTF document cannot be read");
+        return ok;
+    }
     const RvfLoadResult r = LoadRvf(bytes, *m_document);
     error = r.reason;
+    if (r.status == RvfLoadResult::Recovered)
+        m_damage = r.reason.isEmpty() ? QStringLiteral("the file is damaged") : r.reason;
     return r.loaded();
 }
 

@@ -36,6 +36,9 @@ public:
     virtual QByteArray saveToBytes() const { return {}; }
     // Loads such data; false when it is not a document of this kind.
     virtual bool loadData(const QByteArray &) { return false; }
+    // After a loadFile that succeeded: what was damaged in the file, whose
+    // readable rest is what got loaded; empty when the file was whole.
+    virtual QString damage() const { return {}; }
 };
 
 // Loads an encrypted note's plain data: RTF written by older versions, else
@@ -61,11 +64,13 @@ public:
     // Empty when a picture cannot be encoded.
     QByteArray saveToBytes() const override;
     bool loadData(const QByteArray &data) override;
+    QString damage() const override { return m_damage; }
 
     QTextDocument *document() const { return m_document; }
 
 private:
     QTextDocument *m_document;
+    QString m_damage;
 };
 
 } // namespace ov

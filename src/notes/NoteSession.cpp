@@ -1,16 +1,21 @@
 #include "notes/NoteSession.h"
 
 #include "core/BusyCursor.h"
+#include "core/Clock.h"
 #include "core/MessageBox.h"
 #include "core/OffThread.h"
 #include "core/PathIdentity.h"
+#include "core/PrivateText.h"
 #include "core/Settings.h"
 #include "documents/notefile/NoteFile.h"
 #include "documents/rvf/Rvf.h"
 #include "notes/NoteFileOps.h"
 #include "utilities/translation/Translation.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <algorithm>
 #include <utility>
 
@@ -53,13 +58,34 @@ private:
     bool m_old;
 };
 
-// A password is overwritten before its memory is given back.
+// A password is overwritten before its memory is given back. Writing to a
+// shared string would only wipe a fresh copy: the last holder wipes it.
 void WipePassword(QString &password)
 {
-    if (!password.isEmpty())
-        std::fill(password.begin(), password.end(), QChar(u'\0'));
+    if (!password.isEmpty() && password.isDetached())
+        std::fill(password.data(), password.data() + password.size(), QChar(u'\0'));
     password.clear();
 }
+
+// Decrypted note data is overwritten before its memory is given back. A
+// buffer shared with another holder is left to that holder.
+class WipedOnExit
+{
+public:
+    explicit WipedOnExit(QByteArray &bytes)
+        : m_bytes(bytes)
+    { }
+    ~WipedOnExit()
+    {
+        if (!m_bytes.isEmpty() && m_bytes.isDetached())
+            std::fill(m_bytes.data(), m_bytes.data() + m_bytes.size(), '\0');
+        m_bytes.clear();
+    }
+    Q_DISABLE_COPY_MOVE(WipedOnExit)
+
+private:
+    QByteArray &m_bytes;
+};
 
 } // namespace
 
@@ -79,6 +105,30 @@ void NoteSession::forgetPassword()
 {
     WipePassword(m_password);
     m_key.clear();
+    m_loadedVersion = -1;
+    markTextPrivate();
+}
+
+void NoteSession::upgradeBackupGenerations()
+{
+    for (int generation = 1; generation <= 3; ++generation) {
+        const QString path = BackupGenerationPath(m_fileName, generation);
+        if (!QFileInfo(path).isFile() || QFileInfo(path).isSymLink())
+            continue;
+        // A generation under another password (changed since) stays as it
+        // is: it cannot be read with this one.
+        EncryptedNoteReadResult old = ReadEncryptedNoteFile(path, m_password);
+        const WipedOnExit wipePlain(old.plain);
+        if (old.status == EncryptedNoteStatus::Ok && old.version < kEncryptedNoteVersion)
+            SaveEncryptedNoteFile(path, old.plain, m_key);
+    }
+}
+
+void NoteSession::markTextPrivate()
+{
+    // Spelling learns nothing from an encrypted note's text.
+    if (auto *text = dynamic_cast<TextNoteDocument *>(m_editors.document(nkText)))
+        SetPrivateText(text->document(), !m_password.isEmpty());
 }
 
 void NoteSession::setDisplay(const QString &caption, const QString &hint)
@@ -166,6 +216,10 @@ bool NoteSession::OpenFile(const QString &path)
         SetReadOnly(true);
     }
     clearModifiedAndUndo();
+    // The recovered text of a damaged note that the user keeps replaces the
+    // file at the next save.
+    if (std::exchange(m_keepRecovered, false) && !m_readOnly)
+        setModified(true);
     return true;
 }
 
@@ -191,6 +245,61 @@ bool NoteSession::openText(const QString &path)
     setLoadedDisplay(etText);
     m_editors.textReset();
     SetReadOnly(false);
+    if (const QString damage = text.damage(); !damage.isEmpty())
+        return openDamaged(path, damage);
+    return true;
+}
+
+namespace {
+
+// The newest backup generation of a note that is a regular file; empty when
+// there is none.
+QString NewestBackupGeneration(const QString &path)
+{
+    for (int generation = 1; generation <= 3; ++generation) {
+        const QString candidate = BackupGenerationPath(path, generation);
+        if (QFileInfo(candidate).isFile() && !QFileInfo(candidate).isSymLink())
+            return candidate;
+    }
+    return {};
+}
+
+} // namespace
+
+bool NoteSession::openDamaged(const QString &path, const QString &damage)
+{
+    // What could be read is shown; the file is never written over unless the
+    // user chooses so, and then its damaged bytes stay as a generation.
+    const QString newest = NewestBackupGeneration(path);
+    QStringList buttons;
+    if (!newest.isEmpty())
+        buttons << GetText(2832);
+    buttons << GetText(2833) << GetText(2834);
+    const int chosen = prompter().taskChooseButton(GetText(2830),
+        GetText(2831) + QStringLiteral("<br><br>") + damage.toHtmlEscaped(), buttons);
+    const QString button = chosen >= 1 && chosen <= buttons.size() ? buttons.at(chosen - 1) : QString();
+
+    if (!newest.isEmpty() && button == GetText(2832)) {
+        QByteArray good;
+        if (ReadFileBytes(newest, good)) {
+            // The damaged file becomes generation 1, the others move up.
+            RotateBackups(path, 3);
+            if (WriteFileBytes(path, good)) {
+                m_editors.document(nkText)->clear();
+                return openText(path);
+            }
+        }
+        ShowMessage(MessageKind::Information, kOpenError);
+    } else if (button == GetText(2833)) {
+        // Kept: written at the next save, which makes the damaged file the
+        // first generation. Without generations that copy is made now.
+        if (Settings().tweaks.bakFiles < 1)
+            RotateBackups(path, 1);
+        m_keepRecovered = true;
+        return true;
+    }
+    setDisplay(m_caption + QStringLiteral(" [") + GetText(2835) + u']', m_hint);
+    SetReadOnly(true);
     return true;
 }
 
@@ -208,6 +317,12 @@ bool NoteSession::openEncrypted(const QString &path)
         return false;
     }
     std::optional<QString> password;
+    // The typed password is wiped on every way out; the session keeps its
+    // own reference when the note opens.
+    const auto wipeTyped = qScopeGuard([&password] {
+        if (password)
+            WipePassword(*password);
+    });
     {
         const BusyCursorGuard normal(0);
         password = m_editors.askPassword();
@@ -224,6 +339,7 @@ bool NoteSession::openEncrypted(const QString &path)
         const DerivingGuard deriving(m_deriving);
         result = ReadEncryptedOffThread(path, *password, &key);
     }
+    const WipedOnExit wipePlain(result.plain);
     switch (result.status) {
     case EncryptedNoteStatus::Ok:
         break;
@@ -260,6 +376,8 @@ bool NoteSession::openEncrypted(const QString &path)
     m_kind = nkText;
     m_password = *password;
     m_key = std::move(key);
+    m_loadedVersion = result.version;
+    markTextPrivate();
     setLoadedDisplay(etEncrypted);
     m_editors.textReset();
     SetReadOnly(false);
@@ -286,6 +404,7 @@ void NoteSession::setPassword(const QString &password)
 {
     forgetPassword();
     m_password = password;
+    markTextPrivate();
 }
 
 bool NoteSession::relocate(const QString &newPath)
@@ -343,6 +462,29 @@ bool NoteSession::startNewNote(const QString &path, std::unique_ptr<TMyLockFile>
     return !IsModified() && QFileInfo::exists(path);
 }
 
+QString NoteSession::writeRecoveryCopy(const QString &folder) const
+{
+    if (m_fileName.isEmpty() || !IsModified())
+        return {};
+    NoteDocument *document = m_editors.document(m_kind);
+    if (!document || !ForceFolder(folder))
+        return {};
+    const QFileInfo note(m_fileName);
+    const QString name = note.completeBaseName() + u' '
+        + clock().now().toString(QStringLiteral("yyyy-MM-dd hh-mm-ss")) + u'.' + note.suffix();
+    const QString target = UniqueFileName(QDir(folder).filePath(name));
+    const bool encrypted
+        = !m_password.isEmpty() || m_fileName.endsWith(NoteExtension(etEncrypted), Qt::CaseInsensitive);
+    if (encrypted) {
+        if (!m_key.isValid())
+            return {};
+        QByteArray plain = document->saveToBytes();
+        const WipedOnExit wipePlain(plain);
+        return !plain.isEmpty() && SaveEncryptedNoteFile(target, plain, m_key) ? target : QString();
+    }
+    return document->saveFile(target) ? target : QString();
+}
+
 bool NoteSession::loadCopyInto(const QString &path, QTextDocument &document) const
 {
     if (m_password.isEmpty()) {
@@ -351,7 +493,8 @@ bool NoteSession::loadCopyInto(const QString &path, QTextDocument &document) con
     }
     // A preview chosen in a dialog: derived here, so that no event loop
     // runs between the choice and the dialog that shows it.
-    const EncryptedNoteReadResult result = ReadEncryptedNoteFile(path, m_password);
+    EncryptedNoteReadResult result = ReadEncryptedNoteFile(path, m_password);
+    const WipedOnExit wipePlain(result.plain);
     return result.status == EncryptedNoteStatus::Ok && LoadTextNoteData(result.plain, document);
 }
 
@@ -450,7 +593,8 @@ void NoteSession::reportSkippedBackups(const QStringList &names)
 bool NoteSession::saveText(NoteDocument &text)
 {
     if (!m_password.isEmpty()) {
-        const QByteArray plain = text.saveToBytes();
+        QByteArray plain = text.saveToBytes();
+        const WipedOnExit wipePlain(plain);
         if (plain.isEmpty())
             return false;
         // The key is derived once per note and password; a key read from a
@@ -461,7 +605,15 @@ bool NoteSession::saveText(NoteDocument &text)
             const DerivingGuard deriving(m_deriving);
             m_key = RunOffInterfaceThread([&password] { return DeriveEncryptedNoteKey(password); });
         }
-        return SaveEncryptedNoteFile(m_fileName, plain, m_key);
+        if (!SaveEncryptedNoteFile(m_fileName, plain, m_key))
+            return false;
+        // The first save of an older note writes the current version; its
+        // generations in the weak older format follow at once.
+        if (m_loadedVersion >= 0 && m_loadedVersion < kEncryptedNoteVersion) {
+            upgradeBackupGenerations();
+            m_loadedVersion = kEncryptedNoteVersion;
+        }
+        return true;
     }
     return SaveWithRetries([this, &text] { return text.saveFile(m_fileName); });
 }

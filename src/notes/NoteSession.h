@@ -99,6 +99,12 @@ public:
     // into a document, an encrypted note's with the note's password. False
     // when it cannot be read.
     bool loadCopyInto(const QString &path, QTextDocument &document) const;
+    // Writes the unsaved changes of the note into a new file of the folder
+    // (created when missing), named after the note and the time, in the
+    // note's format: an encrypted note's only encrypted with the key it
+    // keeps, never in the clear. The file written; empty when the note has
+    // no unsaved changes or nothing could be written.
+    QString writeRecoveryCopy(const QString &folder) const;
     // The entry type the tab's icon shows (with caption and hint anew).
     void setIconType(int entryType);
     void setTabLocked(bool locked);
@@ -135,12 +141,17 @@ private:
     LockOutcome acquireLock(const QString &path, std::unique_ptr<TMyLockFile> &lock);
     bool openText(const QString &path);
     bool openEncrypted(const QString &path);
+    bool openDamaged(const QString &path, const QString &damage);
     bool openOther(const QString &path, NoteKind kind, int entryType);
     bool saveText(NoteDocument &text);
     void setDisplay(const QString &caption, const QString &hint);
     void setLoadedDisplay(int entryType);
     void clearModifiedAndUndo();
     void forgetPassword();
+    void markTextPrivate();
+    // Rewrites the backup generations that an older version of the format
+    // encrypted (weakly) in the current version, with the same password.
+    void upgradeBackupGenerations();
 
     NoteEditors &m_editors;
     QString m_fileName;
@@ -158,6 +169,9 @@ private:
     std::unique_ptr<TMyLockFile> m_lockFile;
     bool m_readOnly = false;
     bool m_startupCompleted = true;
+    bool m_keepRecovered = false;
+    // The format version of the encrypted file loaded; -1 when none.
+    int m_loadedVersion = -1;
     QString m_caption;
     QString m_hint;
 };

@@ -40,8 +40,10 @@ bool Reopen(const TabFileContent &content, bool firstInNewTab, TabHost &host,
         if ((counter >= 1 || host.activeTabKeepsItsNote()) && !host.isOpenInTab(entry.path)) {
             // Without room for a tab the file stays closed: loading it into the
             // active tab would replace the note the user is looking at.
-            if (!host.newTab())
+            if (!host.newTab()) {
+                host.noRoomFor(entry);
                 continue;
+            }
             created = true;
         }
         if (!host.openFileInActiveTab(entry.path)) {

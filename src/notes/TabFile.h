@@ -95,6 +95,8 @@ public:
     // The active tab must keep the note it shows (a locked tab, or a note
     // whose changes could not be saved): the next file gets a tab of its own.
     virtual bool activeTabKeepsItsNote() const { return false; }
+    // The row had no room for the entry's tab, so its file stays closed.
+    virtual void noRoomFor(const TabFileEntry &) { }
 };
 
 // Opens the files of a tab file. Files go into new tabs once a file has got

@@ -1,6 +1,7 @@
 #include "notes/NoteSession.h"
 
 #include "NoteSessionTestSupport.h"
+#include "core/PrivateText.h"
 #include "core/Settings.h"
 #include "documents/crypto/EncryptedNote.h"
 #include "documents/crypto/KeyDerivationObserver.h"
@@ -210,6 +211,133 @@ TEST_F(NoteSessionTest, aNoteThatIsALinkIsNeverSavedThroughToAFileOutside)
         }
         session().CloseNote();
     }
+}
+
+namespace {
+
+// A whole note file and three damaged copies of it.
+QByteArray wholeNote()
+{
+    return rvfOf(QStringLiteral("<p>Hello <b>world</b></p><p>second paragraph</p>"));
+}
+QByteArray truncatedNote()
+{
+    const QByteArray bytes = wholeNote();
+    return bytes.left(bytes.size() * 3 / 4);
+}
+QByteArray noteWithFlippedByteAfter(const char *marker)
+{
+    QByteArray bytes = wholeNote();
+    const qsizetype at = bytes.indexOf(marker);
+    EXPECT_GE(at, 0) << marker;
+    bytes[at + 40] = char(bytes[at + 40] ^ 0x20);
+    return bytes;
+}
+
+} // namespace
+
+TEST_F(NoteSessionTest, damagedNoteShowsWhatCouldBeReadReadOnlyAndIsNeverWrittenOver)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        { "truncated", truncatedNote() },
+        { "bad document section", noteWithFlippedByteAfter("document") },
+        { "wrong checksum of the text", noteWithFlippedByteAfter("text") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_prompter.clear();
+        const QString path = m_dir.filePath(QStringLiteral("damaged.rvf"));
+        writeAll(path, c.bytes);
+
+        ASSERT_TRUE(session().OpenFile(path));
+
+        ASSERT_EQ(m_prompter.taskCalls().size(), 1);
+        const auto &call = m_prompter.taskCalls().first();
+        EXPECT_EQ(call.header, GetText(2830));
+        // No backup: keeping and looking are offered.
+        EXPECT_EQ(call.buttons, (QStringList { GetText(2833), GetText(2834) }));
+        EXPECT_FALSE(plainText().isEmpty()); // what could be read
+        EXPECT_TRUE(session().readOnly());
+        EXPECT_TRUE(m_tab->editorsReadOnly);
+        EXPECT_EQ(session().caption(), QStringLiteral("damaged [") + GetText(2835) + u']');
+        QTextCursor(&m_tab->doc).insertText(QStringLiteral("typed "));
+        session().Save();
+        session().CloseNote();
+        EXPECT_EQ(readAll(path), c.bytes);
+        EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("_bak")));
+    }
+}
+
+TEST_F(NoteSessionTest, damagedNoteKeptOrRestoredKeepsTheDamagedBytesAsAGeneration)
+{
+    const QString path = m_dir.filePath(QStringLiteral("damaged.rvf"));
+    const QByteArray damaged = truncatedNote();
+    for (const int generations : { 3, 0 }) {
+        SCOPED_TRACE(generations);
+        Settings().tweaks.bakFiles = generations;
+        QFile::remove(path + QStringLiteral("_bak"));
+        writeAll(path, damaged);
+        m_prompter.queueChoice(1); // keep the text that could be read
+        ASSERT_TRUE(session().OpenFile(path));
+        EXPECT_FALSE(session().readOnly());
+        EXPECT_TRUE(session().IsModified());
+        EXPECT_EQ(readAll(path), damaged); // not yet written
+        session().Save();
+        EXPECT_FALSE(session().IsModified());
+        QTextDocument reread;
+        EXPECT_EQ(LoadRvf(readAll(path), reread).status, RvfLoadResult::Ok);
+        EXPECT_TRUE(reread.toPlainText().startsWith(QStringLiteral("Hello")));
+        EXPECT_EQ(readAll(path + QStringLiteral("_bak")), damaged);
+        session().CloseNote();
+    }
+
+    // With a backup copy: restoring it brings it back, the damaged bytes
+    // become generation 1.
+    Settings().tweaks.bakFiles = 3;
+    const QByteArray good = rvfOf(QStringLiteral("<p>from the backup</p>"));
+    writeAll(path, damaged);
+    writeAll(path + QStringLiteral("_bak"), good);
+    QFile::remove(path + QStringLiteral("_bak2"));
+    m_prompter.clear();
+    m_prompter.queueChoice(1);
+    ASSERT_TRUE(session().OpenFile(path));
+    ASSERT_EQ(m_prompter.taskCalls().size(), 1);
+    EXPECT_EQ(m_prompter.taskCalls().first().buttons,
+        (QStringList { GetText(2832), GetText(2833), GetText(2834) }));
+    EXPECT_EQ(plainText(), QStringLiteral("from the backup"));
+    EXPECT_FALSE(session().readOnly());
+    EXPECT_FALSE(session().IsModified());
+    EXPECT_EQ(readAll(path), good);
+    EXPECT_EQ(readAll(path + QStringLiteral("_bak")), damaged);
+    EXPECT_EQ(readAll(path + QStringLiteral("_bak2")), good);
+}
+
+TEST_F(NoteSessionTest, emptyFileAndRtfUnderANoteNameOpenWithoutAWord)
+{
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        { "empty.rvf", QByteArray(), QString() },
+        { "rtf.rvf", QByteArray("{\\rtf1\\ansi Plain {\\b bold} text}"), QStringLiteral("Plain bold text") },
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = m_dir.filePath(QLatin1String(c.name));
+        writeAll(path, c.bytes);
+        ASSERT_TRUE(session().OpenFile(path));
+        EXPECT_EQ(plainText(), c.text);
+        EXPECT_FALSE(session().readOnly());
+        EXPECT_FALSE(session().IsModified());
+    }
+    EXPECT_TRUE(m_prompter.texts().isEmpty());
+    EXPECT_TRUE(m_prompter.taskCalls().isEmpty());
 }
 
 TEST_F(NoteSessionTest, secondNoteInTheSameTabFreesTheFirstLock)
@@ -427,7 +555,11 @@ TEST_F(NoteSessionEncryptedTest, legacyNoteOpensAndIsSavedInTheCurrentVersion)
     const QByteArray saved = readAll(path);
     EXPECT_TRUE(saved.startsWith("*** Ostravelina encrypted file ***\r\nversion=3\r\n"));
     EXPECT_FALSE(saved.contains("Milk"));
-    EXPECT_EQ(readAll(path + QStringLiteral("_bak")), legacy);
+    // The older generation now holds the same note in the current version.
+    const QByteArray generation = readAll(path + QStringLiteral("_bak"));
+    EXPECT_TRUE(generation.startsWith("*** Ostravelina encrypted file ***\r\nversion=3\r\n"));
+    EXPECT_EQ(ReadEncryptedNote(generation, QStringLiteral("Sample-2")).plain,
+        ReadEncryptedNote(legacy, QStringLiteral("Sample-2")).plain);
 
     session().CloseNote();
     EXPECT_FALSE(session().hasPassword());
@@ -502,6 +634,55 @@ TEST_F(NoteSessionEncryptedTest, anEncryptedNoteFileNeverReceivesTheNoteInTheCle
     EXPECT_EQ(readAll(path), before);
     EXPECT_FALSE(QFileInfo::exists(path + QStringLiteral("_bak")));
     EXPECT_TRUE(session().IsModified());
+}
+
+TEST_F(NoteSessionEncryptedTest, theTextOfAnEncryptedNoteIsPrivateWhileItIsEncrypted)
+{
+    const QString path = sample("sample-v2-rtf.rvfenc");
+    answerPasswords({ QStringLiteral("Sample-2") });
+    ASSERT_TRUE(session().OpenFile(path));
+    EXPECT_TRUE(IsPrivateText(&m_tab->doc));
+    // Decrypted by the user: an ordinary note from then on.
+    session().setPassword(QString());
+    EXPECT_FALSE(IsPrivateText(&m_tab->doc));
+    session().setPassword(QStringLiteral("again"));
+    EXPECT_TRUE(IsPrivateText(&m_tab->doc));
+    session().CloseNote();
+    EXPECT_FALSE(IsPrivateText(&m_tab->doc));
+}
+
+TEST_F(NoteSessionEncryptedTest, upgradingAnOlderNoteReencryptsItsWeakGenerations)
+{
+    const QString path = sample("sample-v2-rtf.rvfenc");
+    const QByteArray v2 = readAll(path);
+    const QByteArray otherPassword = readAll(kSamples + QStringLiteral("sample-v1.rvfenc"));
+    writeAll(path + QStringLiteral("_bak"), v2);
+    writeAll(path + QStringLiteral("_bak2"), otherPassword);
+    answerPasswords({ QStringLiteral("Sample-2") });
+    ASSERT_TRUE(session().OpenFile(path));
+    QTextCursor(&m_tab->doc).insertText(QStringLiteral("Milk. "));
+    session().Save();
+
+    // _bak is the note as it was, _bak2 the older copy: both now version 3
+    // under the same password. _bak3, under a password changed since, cannot
+    // be read with this one and stays as it was.
+    const QByteArray plainBefore = ReadEncryptedNote(v2, QStringLiteral("Sample-2")).plain;
+    for (const char *suffix : { "_bak", "_bak2" }) {
+        const QByteArray generation = readAll(path + QLatin1String(suffix));
+        EXPECT_TRUE(generation.contains("\r\nversion=3\r\n")) << suffix;
+        const EncryptedNoteReadResult read = ReadEncryptedNote(generation, QStringLiteral("Sample-2"));
+        EXPECT_EQ(read.version, 3) << suffix;
+        EXPECT_EQ(read.plain, plainBefore) << suffix;
+    }
+    EXPECT_EQ(readAll(path + QStringLiteral("_bak3")), otherPassword);
+
+    // Later saves leave the generations to the usual rotation.
+    const QByteArray firstGeneration = readAll(path + QStringLiteral("_bak"));
+    const QByteArray current = readAll(path);
+    QTextCursor(&m_tab->doc).insertText(QStringLiteral("Eggs. "));
+    session().Save();
+    EXPECT_EQ(readAll(path + QStringLiteral("_bak")), current);
+    EXPECT_EQ(readAll(path + QStringLiteral("_bak2")), firstGeneration);
 }
 
 TEST_F(NoteSessionEncryptedTest, refusedOpensUnloadTheNote)

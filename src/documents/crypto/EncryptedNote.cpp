@@ -264,23 +264,27 @@ public:
             return false;
         if (const KeyDerivationObserver observer = g_derivationObserver.load())
             observer();
-        QByteArray bytes(crypto_aead_xchacha20poly1305_ietf_KEYBYTES, '\0');
+        // Derived straight into locked memory: no copy of the key lies in
+        // ordinary memory.
+        auto *bytes = static_cast<unsigned char *>(sodium_malloc(crypto_aead_xchacha20poly1305_ietf_KEYBYTES));
+        if (!bytes)
+            return false;
         const SecretBytes utf8(password.toUtf8());
-        if (crypto_pwhash(reinterpret_cast<unsigned char *>(bytes.data()), size_t(bytes.size()),
-                utf8.bytes().constData(), quint64(utf8.bytes().size()),
-                reinterpret_cast<const unsigned char *>(salt.constData()), opsLimit, size_t(memLimit),
-                crypto_pwhash_ALG_ARGON2ID13)
+        if (crypto_pwhash(bytes, crypto_aead_xchacha20poly1305_ietf_KEYBYTES, utf8.bytes().constData(),
+                quint64(utf8.bytes().size()), reinterpret_cast<const unsigned char *>(salt.constData()),
+                opsLimit, size_t(memLimit), crypto_pwhash_ALG_ARGON2ID13)
             != 0) {
-            Wipe(bytes);
+            sodium_free(bytes);
             return false;
         }
-        key.m_key = std::move(bytes);
+        (void)sodium_mprotect_readonly(bytes);
+        key.m_key = bytes;
         key.m_salt = salt;
         key.m_opsLimit = opsLimit;
         key.m_memLimit = memLimit;
         return true;
     }
-    static const QByteArray &bytes(const EncryptedNoteKey &key) { return key.m_key; }
+    static const unsigned char *bytes(const EncryptedNoteKey &key) { return key.m_key; }
     static const QByteArray &salt(const EncryptedNoteKey &key) { return key.m_salt; }
     static quint64 opsLimit(const EncryptedNoteKey &key) { return key.m_opsLimit; }
     static quint64 memLimit(const EncryptedNoteKey &key) { return key.m_memLimit; }
@@ -338,7 +342,7 @@ EncryptedNoteReadResult ReadVersion3(LineReader &reader, const QString &password
             &plainSize, nullptr, reinterpret_cast<const unsigned char *>(payload.data()),
             quint64(payload.size()), reinterpret_cast<const unsigned char *>(associated.data()),
             quint64(associated.size()), reinterpret_cast<const unsigned char *>(nonce->constData()),
-            reinterpret_cast<const unsigned char *>(EncryptedNoteKeyAccess::bytes(key).constData()))
+            EncryptedNoteKeyAccess::bytes(key))
         != 0) {
         result.status = EncryptedNoteStatus::WrongPassword;
         return result;
@@ -491,7 +495,7 @@ EncryptedNoteKey::~EncryptedNoteKey()
 }
 
 EncryptedNoteKey::EncryptedNoteKey(EncryptedNoteKey &&other) noexcept
-    : m_key(std::exchange(other.m_key, {}))
+    : m_key(std::exchange(other.m_key, nullptr))
     , m_salt(std::exchange(other.m_salt, {}))
     , m_opsLimit(std::exchange(other.m_opsLimit, 0))
     , m_memLimit(std::exchange(other.m_memLimit, 0))
@@ -501,7 +505,7 @@ EncryptedNoteKey &EncryptedNoteKey::operator=(EncryptedNoteKey &&other) noexcept
 {
     if (this != &other) {
         clear();
-        m_key = std::exchange(other.m_key, {});
+        m_key = std::exchange(other.m_key, nullptr);
         m_salt = std::exchange(other.m_salt, {});
         m_opsLimit = std::exchange(other.m_opsLimit, 0);
         m_memLimit = std::exchange(other.m_memLimit, 0);
@@ -511,7 +515,9 @@ EncryptedNoteKey &EncryptedNoteKey::operator=(EncryptedNoteKey &&other) noexcept
 
 void EncryptedNoteKey::clear()
 {
-    Wipe(m_key);
+    // sodium_free wipes the bytes before it gives the pages back.
+    if (m_key)
+        sodium_free(std::exchange(m_key, nullptr));
     m_salt.clear();
     m_opsLimit = 0;
     m_memLimit = 0;
@@ -576,7 +582,7 @@ QByteArray EncodeEncryptedNote(QByteArrayView plain, const EncryptedNoteKey &key
         reinterpret_cast<const unsigned char *>(plain.data()), quint64(plain.size()),
         reinterpret_cast<const unsigned char *>(header.constData()), quint64(header.size()), nullptr,
         reinterpret_cast<const unsigned char *>(nonce.constData()),
-        reinterpret_cast<const unsigned char *>(EncryptedNoteKeyAccess::bytes(key).constData()));
+        EncryptedNoteKeyAccess::bytes(key));
     sealed.truncate(qsizetype(sealedSize));
 
     QByteArray file = header;

@@ -101,7 +101,7 @@ public:
     EncryptedNoteKey(const EncryptedNoteKey &) = delete;
     EncryptedNoteKey &operator=(const EncryptedNoteKey &) = delete;
 
-    bool isValid() const { return !m_key.isEmpty(); }
+    bool isValid() const { return m_key != nullptr; }
     // Derived with at least the limits of that cost (an older file's weaker
     // limits are not carried on to the next save).
     bool isAtLeast(EncryptedNoteKdfCost cost) const;
@@ -109,11 +109,16 @@ public:
 
 private:
     friend class EncryptedNoteKeyAccess;
-    QByteArray m_key;
+    // Memory of its own, locked against swapping and fenced by guard pages
+    // (sodium_malloc); wiped when freed. Null while the key is invalid.
+    unsigned char *m_key = nullptr;
     QByteArray m_salt;
     quint64 m_opsLimit = 0;
     quint64 m_memLimit = 0;
 };
+
+// The version every save writes.
+inline constexpr int kEncryptedNoteVersion = 3;
 
 struct EncryptedNoteReadResult
 {

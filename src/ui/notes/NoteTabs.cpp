@@ -8,6 +8,7 @@
 #include "core/Settings.h"
 #include "documents/notefile/NoteFile.h"
 #include "notes/NoteLocations.h"
+#include "notes/NoteRecovery.h"
 #include "notes/NoteTabRules.h"
 #include "ui/notes/NoteKindIcon.h"
 #include "ui/notes/TMyNote.h"
@@ -22,6 +23,7 @@
 #include <QTabWidget>
 #include <QToolButton>
 #include <algorithm>
+#include <utility>
 
 namespace ov {
 
@@ -101,9 +103,12 @@ private:
 class NoteTabsHost : public TabHost
 {
 public:
-    NoteTabsHost(NoteTabs &tabs, const std::function<bool(const QString &)> &selectEntry)
+    NoteTabsHost(NoteTabs &tabs, const std::function<bool(const QString &)> &selectEntry,
+        QList<TabFileEntry> &heldBack, QString &heldBackSelected)
         : m_tabs(tabs)
         , m_selectEntry(selectEntry)
+        , m_heldBack(heldBack)
+        , m_heldBackSelected(heldBackSelected)
     { }
 
     bool fileExists(const QString &path) const override { return QFileInfo(path).isFile(); }
@@ -127,16 +132,40 @@ public:
     }
     void closeActiveTab() override { m_tabs.closeTab(m_tabs.activeIndex()); }
     void lockActiveTab() override { m_tabs.setTabLocked(m_tabs.activeIndex(), true); }
-    bool activateTabOf(const QString &path) override { return m_tabs.activateTabOf(path); }
+    bool activateTabOf(const QString &path) override
+    {
+        if (m_tabs.activateTabOf(path)) {
+            if (SameFilePath(path, m_heldBackSelected))
+                m_heldBackSelected.clear();
+            return true;
+        }
+        // The tab that was active has no room yet: it becomes active once it
+        // opens, and stays the selected one in the tab file meanwhile.
+        for (const TabFileEntry &entry : std::as_const(m_heldBack)) {
+            if (SameFilePath(entry.path, path))
+                m_heldBackSelected = path;
+        }
+        return false;
+    }
     void selectEntryOfPath(const QString &path) override
     {
         if (m_selectEntry)
             m_selectEntry(path);
     }
+    void noRoomFor(const TabFileEntry &entry) override
+    {
+        for (const TabFileEntry &held : std::as_const(m_heldBack)) {
+            if (SameFilePath(held.path, entry.path))
+                return;
+        }
+        m_heldBack.append(entry);
+    }
 
 private:
     NoteTabs &m_tabs;
     const std::function<bool(const QString &)> &m_selectEntry;
+    QList<TabFileEntry> &m_heldBack;
+    QString &m_heldBackSelected;
     bool m_rowFull = false;
 };
 
@@ -174,8 +203,14 @@ NoteTabs::~NoteTabs()
 
 bool NoteTabs::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_tabs && event->type() == QEvent::Resize)
+    if (watched == m_tabs && event->type() == QEvent::Resize) {
         updateTabWidths();
+        // A wider row may have room for the tabs that did not fit.
+        if (!m_heldBack.isEmpty() && !m_fillQueued) {
+            m_fillQueued = true;
+            QMetaObject::invokeMethod(this, &NoteTabs::openHeldBackTabs, Qt::QueuedConnection);
+        }
+    }
     return QObject::eventFilter(watched, event);
 }
 
@@ -209,6 +244,8 @@ void NoteTabs::setActiveIndex(int index)
 {
     if (index < 0 || index >= count())
         return;
+    if (!m_reopening)
+        m_heldBackSelected.clear(); // the user chose another tab
     ++m_suppressChange;
     m_tabs->setCurrentIndex(index);
     --m_suppressChange;
@@ -273,9 +310,12 @@ TMyNote *NoteTabs::newTab()
 {
     updateTabWidths();
     if (!RoomForNewTab(count(), m_tabWidth, m_tabs->logicalDpiY())) {
-        ShowMessage(MessageKind::Information, QString::fromLatin1(kNoRoomMessage));
+        if (!m_quietNoRoom)
+            ShowMessage(MessageKind::Information, QString::fromLatin1(kNoRoomMessage));
         return nullptr;
     }
+    if (!m_reopening)
+        m_heldBackSelected.clear(); // the user chose another tab
     // The row switches to the new tab before its note is complete; the
     // handling runs once the note is there.
     ++m_suppressChange;
@@ -339,6 +379,9 @@ void NoteTabs::closeActiveTabLater()
 void NoteTabs::closeAllTabs()
 {
     const BusyCursorGuard busy;
+    // The user closes every tab, also those still waiting for room.
+    m_heldBack.clear();
+    m_heldBackSelected.clear();
     ++m_suppressChange;
     for (int i = count() - 1; i >= 1; --i)
         closeTab(i);
@@ -553,15 +596,77 @@ QList<OpenTab> NoteTabs::openTabs() const
     return tabs;
 }
 
+QList<OpenTab> NoteTabs::tabFileTabs(int *activeIndexOut) const
+{
+    // Tabs that found no room stay in the file: the row being too narrow
+    // never makes the user lose them.
+    QList<OpenTab> tabs = openTabs();
+    int active = activeIndex();
+    for (const TabFileEntry &entry : m_heldBack) {
+        if (!m_heldBackSelected.isEmpty() && SameFilePath(entry.path, m_heldBackSelected))
+            active = int(tabs.size());
+        tabs.append({ entry.path, entry.locked, false });
+    }
+    if (activeIndexOut)
+        *activeIndexOut = active;
+    return tabs;
+}
+
 bool NoteTabs::writeTabFile(const QString &path) const
 {
-    return WriteTabFile(path, openTabs(), activeIndex(), QCoreApplication::applicationFilePath());
+    int active = -1;
+    const QList<OpenTab> tabs = tabFileTabs(&active);
+    return WriteTabFile(path, tabs, active, QCoreApplication::applicationFilePath());
 }
 
 bool NoteTabs::readTabFile(const QString &path, bool firstInNewTab)
 {
-    NoteTabsHost host(*this, m_selectEntry);
-    return ReadTabFile(path, firstInNewTab, QCoreApplication::applicationFilePath(), host);
+    TabFileContent content;
+    if (!LoadTabFile(path, QCoreApplication::applicationFilePath(), content))
+        return false;
+    return reopen(content, firstInNewTab);
+}
+
+bool NoteTabs::reopen(const TabFileContent &content, bool firstInNewTab)
+{
+    NoteTabsHost host(*this, m_selectEntry, m_heldBack, m_heldBackSelected);
+    ++m_reopening;
+    const bool opened = ReopenTabs(content, firstInNewTab, host);
+    --m_reopening;
+    return opened;
+}
+
+QList<TabFileEntry> NoteTabs::heldBackTabs() const
+{
+    return m_heldBack;
+}
+
+void NoteTabs::openHeldBackTabs()
+{
+    m_fillQueued = false;
+    if (m_heldBack.isEmpty() || m_reopening || !m_opening.isEmpty() || !m_tabs)
+        return;
+    updateTabWidths();
+    if (!RoomForNewTab(count(), m_tabWidth, m_tabs->logicalDpiY()))
+        return;
+    TabFileContent content;
+    content.files = std::exchange(m_heldBack, {});
+    const QString selected = std::exchange(m_heldBackSelected, {});
+    if (!selected.isEmpty())
+        content.selected << selected;
+    // The user stays on the tab they are on unless the last run's active tab
+    // is among those opening now.
+    const QPointer<TMyNote> before = activeNote();
+    m_quietNoRoom = true;
+    reopen(content, true);
+    m_quietNoRoom = false;
+    if (!content.selected.isEmpty() && indexOfFile(selected) >= 0)
+        return;
+    if (before && indexOfNote(before) >= 0) {
+        ++m_reopening;
+        setActiveIndex(indexOfNote(before));
+        --m_reopening;
+    }
 }
 
 // --- saving ----------------------------------------------------------------------
@@ -614,8 +719,28 @@ void NoteTabs::closeActiveNote()
         note->CloseNote();
 }
 
+QStringList NoteTabs::writeRecoveryCopies()
+{
+    const QString config = Settings().configFolder;
+    if (config.isEmpty())
+        return {};
+    const QString folder = RecoveryFolder(config);
+    QStringList written;
+    for (int i = 0; i < count(); ++i) {
+        if (const TMyNote *note = noteAt(i)) {
+            if (const QString file = note->session().writeRecoveryCopy(folder); !file.isEmpty())
+                written << file;
+        }
+    }
+    NoteRecoveryFilesWritten(folder, written);
+    return written;
+}
+
 void NoteTabs::freeTabs()
 {
+    // Changes that could not be saved (a full disk, a folder without write
+    // permission) are kept in the recovery folder rather than lost.
+    writeRecoveryCopies();
     ++m_suppressChange;
     while (count() > 0)
         removeTabAt(count() - 1);

@@ -89,10 +89,18 @@ public:
 
     // The tabs as the tab file sees them, and the tab file written from them.
     QList<OpenTab> openTabs() const;
+    // The open tabs followed by those held back, and the tab to write as
+    // the selected one.
+    QList<OpenTab> tabFileTabs(int *activeIndex = nullptr) const;
     bool writeTabFile(const QString &path) const;
     // Opens the files of a tab file (see ReopenTabs); true when any file got
     // a tab. The selected file's entry is shown through the entry selector.
+    // Files for which the row had no room are held back: they stay in the
+    // tab file written from this row and open as soon as a wider row has
+    // room for them (the window gets its final size after the tabs of the
+    // last run were read). Closing all tabs drops them.
     bool readTabFile(const QString &path, bool firstInNewTab);
+    QList<TabFileEntry> heldBackTabs() const;
     // Focuses and selects the tree entry of a file; true when found.
     void setEntrySelector(std::function<bool(const QString &)> selector)
     {
@@ -114,7 +122,12 @@ public:
     // Unloads the active tab's note (its lock file goes with it), unless it
     // holds changes that could not be saved.
     void closeActiveNote();
-    // Frees every tab and its note, last to first.
+    // Writes the notes whose changes are not on disk into the recovery
+    // folder of the config folder and lists them for the next start; the
+    // files written.
+    QStringList writeRecoveryCopies();
+    // Frees every tab and its note, last to first, keeping unsaved changes
+    // in the recovery folder first.
     void freeTabs();
     void focusEditor();
 
@@ -148,11 +161,20 @@ private:
     void updateCloseButton();
     void removeTabAt(int index);
     bool saveNote(TMyNote *note);
+    bool reopen(const TabFileContent &content, bool firstInNewTab);
+    void openHeldBackTabs();
 
     QPointer<QTabWidget> m_tabs;
     std::function<bool(const QString &)> m_selectEntry;
     // Notes that are loading a file: their tabs are not closed meanwhile.
     QList<const TMyNote *> m_opening;
+    // Files of a tab file that found no room in the row yet, and the one
+    // among them that was the active tab.
+    QList<TabFileEntry> m_heldBack;
+    QString m_heldBackSelected;
+    int m_reopening = 0;
+    bool m_quietNoRoom = false;
+    bool m_fillQueued = false;
     int m_tabWidth = 170;
     int m_suppressChange = 0;
     int m_sheets = 0; // tab sheets made so far, for their object names

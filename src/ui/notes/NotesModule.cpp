@@ -4,6 +4,7 @@
 #include "core/MessageGathering.h"
 #include "core/Settings.h"
 #include "notes/FolderIndex.h"
+#include "notes/NoteRecovery.h"
 #include "notes/NoteTabRules.h"
 #include "notes/NoteTree.h"
 #include "notes/NoteTreeModel.h"
@@ -164,6 +165,11 @@ void NotesModule::startupCompleted()
 {
     m_startupComplete = true;
     m_noteTabs->setStartupCompleted(true);
+    // Notes that could not be saved when the program last ended: say where
+    // their text is.
+    const QString folder = RecoveryFolder(Settings().configFolder);
+    if (const QStringList files = TakeUnreportedRecoveryFiles(folder); !files.isEmpty())
+        ShowMessage(MessageKind::Information, RecoveryMessage(folder, files));
 }
 
 void NotesModule::showNotesByDate()

@@ -218,6 +218,7 @@ private:
     bool m_startedMinimized = false;
     bool m_shownOnce = false;
     bool m_phaseTwoPosted = false;
+    bool m_finalSizeAwaited = false;
     bool m_startupComplete = false;
     bool m_closing = false;
     bool m_closingDone = false;

@@ -12,6 +12,7 @@
 #include "core/Profiling.h"
 #include "core/ProgramData.h"
 #include "core/Settings.h"
+#include "core/WindowSize.h"
 #include "platform/GlobalHotKey.h"
 #include "ui/commands/MainMenus.h"
 #include "ui/shell/MainWindowServices.h"
@@ -29,8 +30,11 @@
 #include <QScreen>
 #include <QSplitter>
 #include <QStackedWidget>
+#include <QTimer>
 #include <QWindow>
 #include <exception>
+#include <functional>
+#include <utility>
 
 namespace ov {
 
@@ -49,6 +53,53 @@ bool onlyLatin1(const QString &text)
     }
     return true;
 }
+
+// Runs `arrived` once the window has its maximised size, or after a short
+// wait when the window manager never gives it (the window stays normal).
+class FinalSizeWatch : public QObject
+{
+public:
+    FinalSizeWatch(QWidget *window, std::function<void()> arrived)
+        : QObject(window)
+        , m_window(window)
+        , m_arrived(std::move(arrived))
+    {
+        window->installEventFilter(this);
+        QTimer::singleShot(1500, this, [this] { finish(); });
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_window || event->type() != QEvent::Resize)
+            return QObject::eventFilter(watched, event);
+        // The window and its children take the new size first; the tab row
+        // is measured after that.
+        m_window->removeEventFilter(this);
+        QCoreApplication::sendEvent(m_window, event);
+        const QScreen *screen = m_window->screen();
+        if (!screen
+            || !MaximisedSizePending(true, m_window->frameGeometry().size(), screen->availableGeometry().size()))
+            finish();
+        else
+            m_window->installEventFilter(this);
+        return true;
+    }
+
+private:
+    void finish()
+    {
+        if (!m_arrived)
+            return;
+        const std::function<void()> arrived = std::exchange(m_arrived, {});
+        m_window->removeEventFilter(this);
+        deleteLater();
+        arrived();
+    }
+
+    QWidget *m_window;
+    std::function<void()> m_arrived;
+};
 
 } // namespace
 
@@ -286,6 +337,17 @@ void TfrmMain::deferredStartup()
     if (m_startupComplete || m_closing)
         return;
     const AAA_STRUCT &s = Settings();
+    // 0. A window maximised at its first show gets its size from the window
+    //    manager a moment later; the tabs of the last run wait for it, as a
+    //    tab row measured before has room for too few of them.
+    const QScreen *screen = this->screen();
+    if (!m_finalSizeAwaited && screen && !m_options.minimize && !m_startedMinimized
+        && MaximisedSizePending(
+            m_maximizeAtFirstShow, frameGeometry().size(), screen->availableGeometry().size())) {
+        m_finalSizeAwaited = true;
+        new FinalSizeWatch(this, [this] { deferredStartup(); });
+        return;
+    }
     // 1. The tray icon.
     if (s.trayIcon)
         m_tray->setVisible(true);

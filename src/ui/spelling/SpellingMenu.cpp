@@ -1,5 +1,6 @@
 #include "ui/spelling/SpellingMenu.h"
 
+#include "core/PrivateText.h"
 #include "ui/spelling/SpellHighlighter.h"
 #include "utilities/spelling/SpellChecker.h"
 
@@ -121,7 +122,8 @@ SpellingWord AddSpellingSuggestions(
             range.beginEditBlock();
             range.insertText(replacement, format);
             range.endEditBlock();
-            if (guard)
+            // The words of an encrypted note stay in its file.
+            if (guard && !IsPrivateText(editor->document()))
                 guard->learnReplacement(word.word, replacement);
         });
     }

@@ -1,5 +1,6 @@
 #include "utilities/spelling/SpellCheckSession.h"
 
+#include "core/PrivateText.h"
 #include "utilities/spelling/SpellChecker.h"
 
 #include <QTextBlock>
@@ -105,7 +106,9 @@ void SpellCheckSession::change(const QString &replacement)
     }
     const int start = m_current.selectionStart();
     replace(start, m_current.selectionEnd(), replacement);
-    m_checker.learnReplacement(m_word, replacement);
+    // The words of an encrypted note stay in its file.
+    if (!IsPrivateText(m_document))
+        m_checker.learnReplacement(m_word, replacement);
     m_position = start + int(replacement.size());
     m_current = QTextCursor();
 }

@@ -7,6 +7,7 @@
 #include "core/Settings.h"
 #include "documents/crypto/EncryptedNote.h"
 #include "documents/rvf/Rvf.h"
+#include "notes/NoteRecovery.h"
 #include "support/FakeClock.h"
 #include "support/ScriptedPrompter.h"
 #include "support/TestFiles.h"
@@ -638,4 +639,132 @@ TEST(TabIconImageTest, lockedTabShowsAPadlock)
                 ++gold;
         }
     EXPECT_GT(gold, 20) << "the padlock's body";
+}
+
+TEST_F(NoteTabsTest, tabsWithoutRoomStayInTheTabFileAndOpenOnceTheRowWidens)
+{
+    m_page.resize(200, 400); // room for four tabs
+    QCoreApplication::processEvents();
+    QStringList paths;
+    for (int i = 0; i < 8; ++i)
+        paths << note(QStringLiteral("n%1.rvf").arg(i));
+    // The last run's active tab (n6) and a locked one (n5) are among those
+    // without room.
+    QString text = QStringLiteral("Selected=%1\r\n").arg(paths.at(6));
+    for (int i = 0; i < 8; ++i)
+        text += QStringLiteral("File=%1\r\n").arg(paths.at(i)) + (i == 5 ? QStringLiteral("Locked=1\r\n") : QString());
+    const QString file = m_dir.filePath(QStringLiteral("tabs.grp"));
+    writeAll(file, text.toUtf8());
+
+    ASSERT_TRUE(m_tabs->readTabFile(file, false));
+    ASSERT_EQ(row(),
+        (QStringList { QStringLiteral("n0.rvf"), QStringLiteral("n1.rvf"), QStringLiteral("n2.rvf"),
+            QStringLiteral("n3.rvf") }));
+    EXPECT_EQ(m_tabs->heldBackTabs().size(), 4);
+
+    // Written now, the tab file still holds every tab and the active one.
+    const QString written = m_dir.filePath(QStringLiteral("written.grp"));
+    ASSERT_TRUE(m_tabs->writeTabFile(written));
+    EXPECT_EQ(readAll(written), text.toUtf8());
+
+    // The window gets its final size: the rest open in their order.
+    m_page.resize(1400, 400);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(row(),
+        (QStringList { QStringLiteral("n0.rvf"), QStringLiteral("n1.rvf"), QStringLiteral("n2.rvf"),
+            QStringLiteral("n3.rvf"), QStringLiteral("n4.rvf"), QStringLiteral("n5.rvf [locked]"),
+            QStringLiteral("n6.rvf"), QStringLiteral("n7.rvf") }));
+    EXPECT_EQ(activeName(), QStringLiteral("n6.rvf"));
+    EXPECT_TRUE(m_tabs->heldBackTabs().isEmpty());
+    ASSERT_TRUE(m_tabs->writeTabFile(written));
+    EXPECT_EQ(readAll(written), text.toUtf8());
+    // Told once, at the start, that the row was full.
+    EXPECT_EQ(m_prompter.texts(), QStringList { kNoRoom });
+}
+
+TEST_F(NoteTabsTest, heldBackTabsFollowTheUsersChoices)
+{
+    m_page.resize(200, 400);
+    QCoreApplication::processEvents();
+    QStringList paths;
+    for (int i = 0; i < 6; ++i)
+        paths << note(QStringLiteral("n%1.rvf").arg(i));
+    QString text = QStringLiteral("Selected=%1\r\n").arg(paths.at(5));
+    for (const QString &path : paths)
+        text += QStringLiteral("File=%1\r\n").arg(path);
+    const QString file = m_dir.filePath(QStringLiteral("tabs.grp"));
+    writeAll(file, text.toUtf8());
+    ASSERT_TRUE(m_tabs->readTabFile(file, false));
+    ASSERT_EQ(m_tabs->count(), 4);
+
+    // Another tab chosen by the user is the selected one from then on; the
+    // tabs without room stay listed after the open ones.
+    m_tabs->setActiveIndex(1);
+    const QString written = m_dir.filePath(QStringLiteral("written.grp"));
+    ASSERT_TRUE(m_tabs->writeTabFile(written));
+    QString expected = QStringLiteral("Selected=%1\r\n").arg(paths.at(1));
+    for (const QString &path : paths)
+        expected += QStringLiteral("File=%1\r\n").arg(path);
+    EXPECT_EQ(readAll(written), expected.toUtf8());
+
+    // Widening opens them without taking the user off their tab.
+    m_page.resize(1400, 400);
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(m_tabs->count(), 6);
+    EXPECT_EQ(activeName(), QStringLiteral("n1.rvf"));
+
+    // Closing all tabs closes those still waiting too.
+    m_page.resize(200, 400);
+    QCoreApplication::processEvents();
+    m_tabs->closeAllTabs();
+    ASSERT_TRUE(m_tabs->readTabFile(file, false));
+    m_tabs->closeAllTabs();
+    EXPECT_TRUE(m_tabs->heldBackTabs().isEmpty());
+    ASSERT_TRUE(m_tabs->writeTabFile(written));
+    EXPECT_EQ(readAll(written), QStringLiteral("Selected=%1\r\nFile=%1\r\n").arg(paths.at(0)).toUtf8());
+}
+
+TEST_F(NoteTabsTest, unsavedChangesGoToTheRecoveryFolderWhenTheTabsAreFreed)
+{
+    Settings().configFolder = m_dir.filePath(QStringLiteral("config"));
+    const QString recovery = RecoveryFolder(Settings().configFolder);
+    const QString secret = openEncryptedBesideA();
+    m_tabs->activeNote()->editor()->insertPlainText(QStringLiteral("confidential "));
+    m_tabs->setActiveIndex(0);
+    m_tabs->activeNote()->editor()->insertPlainText(QStringLiteral("precious "));
+    openInTabs({ QStringLiteral("saved.rvf") }); // a note without changes
+    // Neither note's file can be written any more.
+    for (const QString &path : { m_dir.filePath(QStringLiteral("a.rvf")), secret }) {
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QDir().mkdir(path));
+    }
+    m_tabs->saveAll();
+    ASSERT_EQ(m_tabs->unsavedNotes().size(), 2);
+
+    m_tabs->freeTabs();
+
+    const QStringList files = QDir(recovery).entryList(QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 2) << files.join(u',').toStdString();
+    const QString plainCopy = QDir(recovery).filePath(files.at(0));
+    const QString encryptedCopy = QDir(recovery).filePath(files.at(1));
+    EXPECT_TRUE(files.at(0).startsWith(QStringLiteral("a "))) << files.at(0).toStdString();
+    EXPECT_TRUE(files.at(0).endsWith(QStringLiteral(".rvf")));
+    EXPECT_TRUE(files.at(1).endsWith(QStringLiteral(".rvfenc")));
+    QTextDocument doc;
+    ASSERT_TRUE(LoadRvf(readAll(plainCopy), doc).loaded());
+    EXPECT_EQ(doc.toPlainText(), QStringLiteral("precious text"));
+    // The encrypted note's copy is encrypted with its password, never clear.
+    const QByteArray sealed = readAll(encryptedCopy);
+    EXPECT_FALSE(sealed.contains("confidential"));
+    const EncryptedNoteReadResult opened = ReadEncryptedNote(sealed, QStringLiteral("pw"));
+    ASSERT_EQ(opened.status, EncryptedNoteStatus::Ok);
+    QTextDocument decrypted;
+    ASSERT_TRUE(LoadRvf(opened.plain, decrypted).loaded());
+    EXPECT_EQ(decrypted.toPlainText(), QStringLiteral("confidential hidden"));
+
+    // The next start hears of both, once.
+    EXPECT_EQ(TakeUnreportedRecoveryFiles(recovery), (QStringList { plainCopy, encryptedCopy }));
+    EXPECT_TRUE(TakeUnreportedRecoveryFiles(recovery).isEmpty());
 }

@@ -421,7 +421,7 @@ TEST_F(MainWindowLifecycle, housekeepingRemovesStaleTemporarySaveFilesFromTheNot
     writeText(note, "a note");
     writeText(stale, "a copy of the note left by a save cut short");
     ASSERT_TRUE(SetFileTimes(stale, ov::clock().now().addDays(-2)));
-    EXPECT_TRUE(m_window->RunDailyHousekeeping(true));
+    EXPECT_TRUE(m_window->runDailyHousekeeping(true));
     EXPECT_FALSE(QFile::exists(stale));
     EXPECT_TRUE(QFile::exists(note));
 }

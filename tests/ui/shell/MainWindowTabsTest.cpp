@@ -1,6 +1,7 @@
 #include "support/MainWindowHarness.h"
 #include "documents/crypto/EncryptedNote.h"
 #include "documents/rvf/Rvf.h"
+#include "notes/NoteRecovery.h"
 #include "notes/NoteTreeModel.h"
 #include "support/FakeClock.h"
 #include "support/TestFiles.h"
@@ -453,4 +454,47 @@ TEST_F(MainWindowTabs, controlTabStepsThroughTheTabsFromTheEditor)
     // The shortcut moved the focus before the modifiers were let go; let
     // them go here so later tests in this process see no key held.
     QTest::keyRelease(tabs()->activeNote()->editor(), Qt::Key_Shift, Qt::NoModifier);
+}
+
+TEST_F(MainWindowTabs, theStartSaysWhereTheTextOfUnsavedNotesWasKept)
+{
+    const QString recovery = RecoveryFolder(configFolder());
+    writeText(recovery + QStringLiteral("/plan 2026-12-15 02-00-00.rvf"), rvf(QStringLiteral("kept")));
+    NoteRecoveryFilesWritten(recovery, { QStringLiteral("plan 2026-12-15 02-00-00.rvf") });
+
+    startUp();
+
+    const QString expected = RecoveryMessage(recovery, { recovery + QStringLiteral("/plan 2026-12-15 02-00-00.rvf") });
+    EXPECT_TRUE(expected.contains(QDir::toNativeSeparators(recovery)));
+    EXPECT_TRUE(expected.contains(QStringLiteral("plan 2026-12-15 02-00-00.rvf")));
+    EXPECT_EQ(m_prompter.texts().count(expected), 1) << m_prompter.texts().join(u'|').toStdString();
+    closeWindow();
+
+    // Told once.
+    m_prompter.clear();
+    startUp();
+    EXPECT_FALSE(m_prompter.texts().contains(expected));
+}
+
+TEST_F(MainWindowTabs, aMaximisedWindowReopensEveryTabOfTheLastRun)
+{
+    // Maximised last time: the normal size has room for only a few tabs.
+    presetIni("[Window]\r\nleft=0\r\ntop=0\r\nwidth=320\r\nheight=400\r\nsplitter1=100\r\nstate=2\r\n");
+    QString text;
+    QStringList paths;
+    for (int i = 0; i < 11; ++i)
+        paths << note(QStringLiteral("n%1.rvf").arg(i, 2, 10, QLatin1Char('0')));
+    text = QStringLiteral("Selected=%1\r\n").arg(paths.at(9));
+    for (const QString &path : paths)
+        text += QStringLiteral("File=%1\r\n").arg(path);
+    writeText(tabFile(), text.toUtf8());
+
+    startUp();
+
+    EXPECT_TRUE(m_window->isMaximized());
+    EXPECT_EQ(tabs()->count(), 11);
+    EXPECT_EQ(activeName(), QStringLiteral("n09.rvf"));
+    EXPECT_FALSE(m_prompter.texts().contains(QStringLiteral("Not enough space to insert new tabs")));
+    closeWindow();
+    EXPECT_EQ(readAll(tabFile()), text.toUtf8());
 }

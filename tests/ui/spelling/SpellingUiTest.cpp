@@ -1,6 +1,7 @@
 #include "support/ScriptedPrompter.h"
 #include "support/SpellTestDictionary.h"
 #include "utilities/spelling/SpellCheckSession.h"
+#include "core/PrivateText.h"
 #include "ui/spelling/SpellHighlighter.h"
 #include "ui/spelling/SpellingMenu.h"
 #include "ui/spelling/TdlgSpellCheck.h"
@@ -9,6 +10,9 @@
 #include "utilities/translation/Translation.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QAction>
+#include <QFile>
+#include <QFileInfo>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -499,6 +503,39 @@ TEST_F(SpellDialogTest, walksTheDocumentWithChangeChangeAllSkipAndAdd)
     EXPECT_FALSE(m_checker.isCorrect(QStringLiteral("wrd")));
     // The replacement is learned.
     EXPECT_EQ(m_checker.suggestions(QStringLiteral("Wrng")).value(0), "Wrong");
+}
+
+TEST_F(SpellDialogTest, correctionsInAnEncryptedNoteAreNotLearned)
+{
+    const QString learnedFile = m_config.filePath(QStringLiteral("CustomSpell.adl"));
+    QTextEdit edit;
+    showEditor(edit, QStringLiteral("teh wrng"));
+    SetPrivateText(edit.document(), true);
+    ASSERT_TRUE(SetLiveSpelling(&edit, true, m_checker));
+
+    // The checking dialog's change and the right-click menu's suggestion.
+    SpellCheckSession session(edit.document(), m_checker);
+    ASSERT_TRUE(session.findNext());
+    session.change(QStringLiteral("the"));
+    QMenu menu;
+    AddSpellingSuggestions(&menu, &edit, pointAt(edit, 6), m_checker);
+    QAction *first = menu.findChild<QAction *>(QStringLiteral("mnuRightSuggestedWord_0"));
+    ASSERT_TRUE(first);
+    const QString replacement = first->text();
+    first->trigger();
+
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("the ") + replacement);
+    EXPECT_FALSE(QFileInfo::exists(learnedFile));
+
+    // The same corrections elsewhere are learned.
+    edit.setPlainText(QStringLiteral("teh"));
+    SetPrivateText(edit.document(), false);
+    SpellCheckSession open(edit.document(), m_checker);
+    ASSERT_TRUE(open.findNext());
+    open.change(QStringLiteral("the"));
+    QFile learned(learnedFile);
+    ASSERT_TRUE(learned.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(learned.readAll().contains("teh"));
 }
 
 TEST_F(SpellDialogTest, ignoreAllSkipsLaterPlacesAndCancelStops)

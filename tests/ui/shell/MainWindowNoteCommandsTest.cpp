@@ -31,7 +31,7 @@ namespace {
 class MainWindowNoteCommands : public MainWindowFixture
 {
 protected:
-    void configure(RecordingServices &services) override { services.realNotes = true; }
+    void configure(RecordingNotes &notes) override { notes.realNotes = true; }
 
     // "intro", a 2 x 2 table, "end" with quick bookmark #8 on it.
     QString writeNote()

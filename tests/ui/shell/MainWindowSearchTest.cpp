@@ -21,7 +21,7 @@ namespace {
 class MainWindowSearch : public MainWindowFixture
 {
 protected:
-    void configure(RecordingServices &services) override { services.realNotes = true; }
+    void configure(RecordingNotes &notes) override { notes.realNotes = true; }
 
     TMyNote *note() const { return m_window->notesModule()->noteTabs()->activeNote(); }
     QAction *action(const char *name) const { return m_window->menus()->action(QString::fromLatin1(name)); }

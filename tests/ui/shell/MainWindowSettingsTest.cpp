@@ -18,7 +18,7 @@ namespace {
 class MainWindowSettings : public MainWindowFixture
 {
 protected:
-    void configure(RecordingServices &services) override { services.realNotes = true; }
+    void configure(RecordingNotes &notes) override { notes.realNotes = true; }
 
     QString writeNote()
     {

@@ -1,7 +1,9 @@
 #include "ui/contacts/ContactsModule.h"
 
 #include "core/Layout.h"
+#include "core/FileOps.h"
 #include "core/MessageBox.h"
+#include "core/RegularFile.h"
 #include "core/Settings.h"
 #include "organiser/contacts/ContactRules.h"
 #include "organiser/contacts/TAdrList.h"
@@ -22,7 +24,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
-#include <QSaveFile>
 #include <QStyle>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -522,14 +523,18 @@ bool ContactsModule::importVCard(const QString &path)
     TAdrList *contacts = list();
     if (!contacts)
         return false;
-    QFile file(path);
-    // Only a regular file is read: a pipe or device named .vcf never blocks.
-    const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kMaxVCardBytes || !file.open(QIODevice::ReadOnly)) {
-        ShowMessage(MessageKind::Information, GetText(2904) + QStringLiteral("\n") + path);
+    // Only a regular file is read (the file layer checks): a pipe or device
+    // named .vcf never blocks.
+    QByteArray bytes;
+    FileOpenError error = FileOpenError::None;
+    if (QFileInfo(path).size() > kMaxVCardBytes || !ReadFileBytes(path, bytes, &error)) {
+        QString message = GetText(2904) + QStringLiteral("\n") + path;
+        if (error != FileOpenError::None)
+            message = GetText(2904) + QStringLiteral("\n") + FileOpenErrorText(error, path);
+        ShowMessage(MessageKind::Information, message);
         return false;
     }
-    const VCardReadResult read = ReadVCards(file.read(kMaxVCardBytes));
+    const VCardReadResult read = ReadVCards(bytes);
     const VCardMergeResult merged = MergeContacts(*contacts, read.contacts);
     FillContactList();
     if (!merged.added.empty())
@@ -550,8 +555,8 @@ bool ContactsModule::exportVCard(const QString &path, VCardVersion version, bool
     for (const auto &c : contacts->Items())
         if (!shownOnly || rowOf(c.get()))
             chosen.push_back(c.get());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(WriteVCards(chosen, version)) < 0 || !file.commit()) {
+    // Written atomically: a failed export leaves the file that was there.
+    if (!WriteFileBytes(path, WriteVCards(chosen, version))) {
         ShowMessage(MessageKind::Information, GetText(2905) + QStringLiteral("\n") + path);
         return false;
     }

@@ -5,6 +5,7 @@
 #include "platform/OpenExternal.h"
 #include "ui/widgets/DialogButtons.h"
 #include "ui/widgets/HelpTopic.h"
+#include "ui/widgets/LinkHighlighter.h"
 #include "utilities/translation/Translation.h"
 
 #include <QCheckBox>
@@ -19,7 +20,6 @@
 #include <QShortcut>
 #include <QSpinBox>
 #include <QStyle>
-#include <QSyntaxHighlighter>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -27,28 +27,6 @@
 namespace ov {
 
 namespace {
-
-// Web and mail addresses in the notes are shown as links.
-class LinkHighlighter : public QSyntaxHighlighter
-{
-public:
-    using QSyntaxHighlighter::QSyntaxHighlighter;
-
-protected:
-    void highlightBlock(const QString &text) override
-    {
-        static const QRegularExpression kLink(
-            QStringLiteral(R"((https?://|mailto:|www\.)[^\s<>"]+|[\w.+-]+@[\w-]+(\.[\w-]+)+)"),
-            QRegularExpression::CaseInsensitiveOption);
-        QTextCharFormat format;
-        format.setForeground(QColor(0, 0, 238));
-        format.setFontUnderline(true);
-        for (auto it = kLink.globalMatch(text); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            setFormat(int(m.capturedStart()), int(m.capturedLength()), format);
-        }
-    }
-};
 
 // The label text of a field: its number and whether a colon follows.
 const char *const kLabelProperty = "ovTextNumber";

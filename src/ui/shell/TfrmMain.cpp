@@ -78,6 +78,8 @@ int helpTopic(Module module)
     return kHelpTopicNotes;
 }
 
+constexpr int kLeftPaneMinimumWidth = 120;
+
 MainModule *makeRealModule(Module module, ModuleHost &host, OrganiserStores &stores, QObject *parent)
 {
     switch (module) {
@@ -195,6 +197,11 @@ void TfrmMain::buildFrame(const ModuleFactory &makeModule)
     m_navBar->addItem(st->standardIcon(QStyle::SP_DirHomeIcon), QString());
     m_navBar->setActiveIndex(0);
     connect(m_navBar, &NxOutlookBar::itemClicked, this, [this](int index) { SwitchModule(Module(index)); });
+
+    // The left pane is as narrow as the user drags it: the widest left page
+    // of any module (the stack's hint) must not widen the stored splitter
+    // position at the next start; a page narrower than its controls clips them.
+    m_panelNotes->setMinimumWidth(kLeftPaneMinimumWidth);
 
     m_leftBook->setCurrentIndex(0);
     m_rightBook->setCurrentIndex(0);

@@ -299,6 +299,8 @@ TEST_F(NoteFileCommandsTest, aNewFolderIsCreatedBesideTheSelectedNoteWithItsColo
 
 TEST_F(NoteFileCommandsTest, theNameDialogKeepsRefusedAndEmptyNamesAndStoresTheDefaultColourEmpty)
 {
+    // The window is not started here: the messages need the texts loaded.
+    ASSERT_TRUE(LoadLanguage(QStringLiteral("english.lng"), QStringLiteral(OV_SOURCE_DIR "/resources/lang")));
     TdlgNoteProp dialog;
     dialog.setFields(QStringLiteral("Rename note"), QStringLiteral("plan"), QStringLiteral("00FF00"));
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Rename note"));

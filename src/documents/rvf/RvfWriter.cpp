@@ -224,6 +224,9 @@ private:
         const QString text = WithoutLoneSurrogates(block.text());
         const int blockPosition = block.position();
         m_runs.clear();
+        // The fragments of a block follow each other from its start: their
+        // positions are summed up rather than looked up one by one.
+        int start = 0;
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
@@ -245,11 +248,13 @@ private:
             // Neighbouring runs of one format are one run (a document does
             // not always join them after a format change).
             const int ref = formatRef(formatIndex);
-            const int start = fragment.position() - blockPosition;
+            Q_ASSERT(start == fragment.position() - blockPosition);
+            const int length = fragment.length();
             if (!m_runs.empty() && m_runs.back().ref == ref)
-                m_runs.back().length += fragment.length();
+                m_runs.back().length += length;
             else
-                m_runs.push_back({ ref, start, fragment.length() });
+                m_runs.push_back({ ref, start, length });
+            start += length;
         }
         // A run's text is in the text section at the same position: the run
         // gives its length only. Where the two differ (the text section has

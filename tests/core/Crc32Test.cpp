@@ -14,6 +14,15 @@ QByteArray allByteValues()
     return bytes;
 }
 
+// Long enough for the eight-byte steps, with a tail of a few bytes.
+QByteArray patternBytes()
+{
+    QByteArray bytes;
+    for (int i = 0; i < 1000; ++i)
+        bytes.append(static_cast<char>((i * 7 + i / 256) % 251));
+    return bytes;
+}
+
 struct CrcCase
 {
     const char *name;
@@ -47,6 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Vectors, Crc32Known,
             "1095738169" },
         CrcCase { "zeros", QByteArray(32, '\0'), 420107693u, "420107693" },
         CrcCase { "allByteValues", allByteValues(), 688229491u, "688229491" },
+        CrcCase { "longPattern", patternBytes(), 137380880u, "137380880" },
         CrcCase { "allOnesGivesMaximum", QByteArray(4, '\xFF'), 0xFFFFFFFFu, "4294967295" }),
     [](const auto &info) { return std::string(info.param.name); });
 

@@ -36,11 +36,14 @@ constexpr qint64 kMaxCells = 200000; // all tables of a document together
 // Characters that QTextCursor::insertText would turn into structure.
 QString SanitisedFragmentText(const QString &text, bool &damaged)
 {
+    // Read-only scan first: clean text (nearly all of it) is shared, not
+    // copied.
     QString out = text;
-    for (QChar &c : out) {
-        const char16_t u = c.unicode();
+    const QChar *chars = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t u = chars[i].unicode();
         if (u == u'\n' || u == u'\r' || u == QChar::ParagraphSeparator || u == 0xFDD0 || u == 0xFDD1) {
-            c = QChar::ReplacementCharacter;
+            out[i] = QChar::ReplacementCharacter;
             damaged = true;
         }
     }

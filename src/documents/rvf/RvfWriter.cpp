@@ -18,6 +18,7 @@
 #include <QTextList>
 #include <QTextTable>
 #include <QUrl>
+#include <vector>
 
 namespace ov {
 
@@ -28,15 +29,47 @@ namespace {
 // document's text.
 QString WithoutLoneSurrogates(const QString &text)
 {
+    // Most text has no lone half: it is shared, not copied.
     QString out = text;
-    for (qsizetype i = 0; i < out.size(); ++i) {
-        const QChar c = out[i];
-        if (c.isHighSurrogate() && i + 1 < out.size() && out[i + 1].isLowSurrogate())
+    const QChar *chars = text.constData();
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = chars[i];
+        if (!c.isSurrogate())
+            continue;
+        if (c.isHighSurrogate() && i + 1 < text.size() && chars[i + 1].isLowSurrogate())
             ++i;
-        else if (c.isSurrogate())
+        else
             out[i] = QChar::ReplacementCharacter;
     }
     return out;
+}
+
+// The structure is written straight as compact JSON, the bytes
+// QJsonDocument::toJson(Compact) gives for the same arrays: building a
+// QJsonArray per paragraph and serialising the tree costs several times
+// more than the rest of a save. Only integers and strings occur in it.
+void AppendJsonInt(QByteArray &out, qint64 value)
+{
+    char digits[24];
+    char *end = digits + sizeof digits;
+    char *p = end;
+    const bool negative = value < 0;
+    quint64 v = negative ? quint64(0) - quint64(value) : quint64(value);
+    do {
+        *--p = char('0' + v % 10);
+        v /= 10;
+    } while (v);
+    if (negative)
+        *--p = '-';
+    out.append(p, end - p);
+}
+
+void AppendJsonString(QByteArray &out, const QString &text)
+{
+    // Qt's own escaping; strings are rare here (kinds, and runs whose text
+    // differs from the text section).
+    const QByteArray array = QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact);
+    out.append(QByteArrayView(array).sliced(1, array.size() - 2));
 }
 
 class Writer
@@ -54,7 +87,9 @@ public:
         // The root frame's format is kept outside the format table of the
         // document; it is written in place.
         root[QStringLiteral("rootFormat")] = EncodeTextFormat(m_doc.rootFrame()->frameFormat());
-        root[QStringLiteral("body")] = items(m_doc.rootFrame()->begin());
+        QByteArray body;
+        body.reserve(m_plain.size() / 4 + 1024);
+        items(m_doc.rootFrame()->begin(), body);
         root[QStringLiteral("defaultFont")] = m_doc.defaultFont().toString();
         root[QStringLiteral("indentWidth")] = m_doc.indentWidth();
         const QString title = m_doc.metaInformation(QTextDocument::DocumentTitle);
@@ -84,9 +119,15 @@ public:
         }
         root[QStringLiteral("images")] = images;
 
+        const QByteArray document = DocumentJson(root, body);
+        const QByteArray text = m_plain.toUtf8();
+        qsizetype size = text.size() + document.size() + 256;
+        for (const QByteArray &hash : std::as_const(hashes))
+            size += pngByHash.value(hash).size() + hash.size() + 32;
         out = RvfHeaderLine();
-        AppendRvfSection(out, "text", m_plain.toUtf8());
-        AppendRvfSection(out, "document", QJsonDocument(root).toJson(QJsonDocument::Compact));
+        out.reserve(size);
+        AppendRvfSection(out, "text", text);
+        AppendRvfSection(out, "document", document);
         for (const QByteArray &hash : std::as_const(hashes))
             AppendRvfSection(out, "image:" + hash, pngByHash.value(hash));
         AppendRvfEnd(out);
@@ -94,6 +135,25 @@ public:
     }
 
 private:
+    // The root object as compact JSON with the body written in: the object
+    // keeps its keys sorted, so "body" comes first.
+    static QByteArray DocumentJson(QJsonObject root, const QByteArray &body)
+    {
+        root[QStringLiteral("body")] = QJsonArray();
+        QByteArray json = QJsonDocument(root).toJson(QJsonDocument::Compact);
+        const QByteArrayView placeholder = "{\"body\":[]";
+        if (json.startsWith(placeholder)) {
+            QByteArray out;
+            out.reserve(json.size() + body.size());
+            out += "{\"body\":";
+            out += body;
+            out += QByteArrayView(json).sliced(placeholder.size());
+            return out;
+        }
+        root[QStringLiteral("body")] = QJsonDocument::fromJson(body).array();
+        return QJsonDocument(root).toJson(QJsonDocument::Compact);
+    }
+
     // Index of a document format in the file's format table; each format
     // the document uses is written once.
     int formatRef(int docIndex)
@@ -127,43 +187,59 @@ private:
         return ref;
     }
 
-    QJsonArray items(QTextFrame::iterator it)
+    void items(QTextFrame::iterator it, QByteArray &out)
     {
-        QJsonArray out;
+        out += '[';
+        bool first = true;
         for (; !it.atEnd(); ++it) {
+            if (!first)
+                out += ',';
+            first = false;
             if (QTextFrame *frame = it.currentFrame()) {
-                if (auto *table = qobject_cast<QTextTable *>(frame))
-                    out.append(tableItem(table));
-                else
-                    out.append(QJsonArray {
-                        QStringLiteral("frame"), formatRef(frame->formatIndex()), items(frame->begin()) });
+                if (auto *table = qobject_cast<QTextTable *>(frame)) {
+                    tableItem(table, out);
+                } else {
+                    out += "[\"frame\",";
+                    AppendJsonInt(out, formatRef(frame->formatIndex()));
+                    out += ',';
+                    items(frame->begin(), out);
+                    out += ']';
+                }
             } else {
-                out.append(blockItem(it.currentBlock()));
+                blockItem(it.currentBlock(), out);
             }
         }
-        return out;
+        out += ']';
     }
 
-    QJsonArray blockItem(const QTextBlock &block)
+    void blockItem(const QTextBlock &block, QByteArray &out)
     {
-        QJsonArray out { QStringLiteral("p"), formatRef(block.blockFormatIndex()),
-            formatRef(block.charFormatIndex()), listRef(block.textList()) };
+        out += "[\"p\",";
+        AppendJsonInt(out, formatRef(block.blockFormatIndex()));
+        out += ',';
+        AppendJsonInt(out, formatRef(block.charFormatIndex()));
+        out += ',';
+        AppendJsonInt(out, listRef(block.textList()));
         // A pair split between two runs is whole; only lone halves change.
         const QString text = WithoutLoneSurrogates(block.text());
-        struct Run
-        {
-            int ref;
-            int start; // in the block
-            int length;
-        };
-        QList<Run> runs;
+        const int blockPosition = block.position();
+        m_runs.clear();
+        // The fragments of a block follow each other from its start: their
+        // positions are summed up rather than looked up one by one.
+        int start = 0;
         for (QTextBlock::iterator it = block.begin(); !it.atEnd(); ++it) {
             const QTextFragment fragment = it.fragment();
             if (!fragment.isValid())
                 continue;
-            const QTextCharFormat format = fragment.charFormat();
-            if (format.isImageFormat()) {
-                const QString name = format.toImageFormat().name();
+            const int formatIndex = fragment.charFormatIndex();
+            if (!m_imageChecked.contains(formatIndex)) {
+                m_imageChecked.insert(formatIndex);
+                const QTextCharFormat format = fragment.charFormat();
+                if (format.isImageFormat())
+                    m_imageFormats.insert(formatIndex);
+            }
+            if (m_imageFormats.contains(formatIndex)) {
+                const QString name = fragment.charFormat().toImageFormat().name();
                 if (!name.isEmpty() && !m_imageNameSet.contains(name)) {
                     m_imageNameSet.insert(name);
                     m_imageNames.append(name);
@@ -171,41 +247,57 @@ private:
             }
             // Neighbouring runs of one format are one run (a document does
             // not always join them after a format change).
-            const int ref = formatRef(fragment.charFormatIndex());
-            const int start = fragment.position() - block.position();
-            if (!runs.isEmpty() && runs.last().ref == ref)
-                runs.last().length += fragment.length();
+            const int ref = formatRef(formatIndex);
+            Q_ASSERT(start == fragment.position() - blockPosition);
+            const int length = fragment.length();
+            if (!m_runs.empty() && m_runs.back().ref == ref)
+                m_runs.back().length += length;
             else
-                runs.append({ ref, start, fragment.length() });
+                m_runs.push_back({ ref, start, length });
+            start += length;
         }
         // A run's text is in the text section at the same position: the run
         // gives its length only. Where the two differ (the text section has
         // a line break or a plain blank for a line separator or a
         // non-breaking space), the run keeps its own text.
-        for (const Run &run : std::as_const(runs)) {
-            const QString part = text.mid(run.start, run.length);
-            if (QStringView(m_plain).mid(block.position() + run.start, run.length) == part)
-                out << run.ref << run.length;
+        for (const RunRecord &run : m_runs) {
+            const QStringView part = QStringView(text).mid(run.start, run.length);
+            out += ',';
+            AppendJsonInt(out, run.ref);
+            out += ',';
+            if (QStringView(m_plain).mid(blockPosition + run.start, run.length) == part)
+                AppendJsonInt(out, part.size());
             else
-                out << run.ref << part;
+                AppendJsonString(out, part.toString());
         }
-        return out;
+        out += ']';
     }
 
-    QJsonArray tableItem(QTextTable *table)
+    void tableItem(QTextTable *table, QByteArray &out)
     {
-        QJsonArray out { QStringLiteral("table"), formatRef(table->formatIndex()), table->rows(),
-            table->columns() };
+        out += "[\"table\",";
+        AppendJsonInt(out, formatRef(table->formatIndex()));
+        out += ',';
+        AppendJsonInt(out, table->rows());
+        out += ',';
+        AppendJsonInt(out, table->columns());
         for (int r = 0; r < table->rows(); ++r) {
             for (int c = 0; c < table->columns(); ++c) {
                 const QTextTableCell cell = table->cellAt(r, c);
                 if (!cell.isValid() || cell.row() != r || cell.column() != c)
                     continue; // covered by a merged cell
-                out.append(QJsonArray { r, c, cell.rowSpan(), cell.columnSpan(),
-                    formatRef(cell.tableCellFormatIndex()), items(cell.begin()) });
+                out += ",[";
+                for (const int v : { r, c, cell.rowSpan(), cell.columnSpan() }) {
+                    AppendJsonInt(out, v);
+                    out += ',';
+                }
+                AppendJsonInt(out, formatRef(cell.tableCellFormatIndex()));
+                out += ',';
+                items(cell.begin(), out);
+                out += ']';
             }
         }
-        return out;
+        out += ']';
     }
 
     const QTextDocument &m_doc;
@@ -219,6 +311,16 @@ private:
     QJsonArray m_lists;
     QStringList m_imageNames;
     QSet<QString> m_imageNameSet;
+    // Which document formats are pictures, asked once per format.
+    QSet<int> m_imageChecked;
+    QSet<int> m_imageFormats;
+    struct RunRecord
+    {
+        int ref;
+        int start; // in the block
+        int length;
+    };
+    std::vector<RunRecord> m_runs; // one paragraph's, kept to reuse its memory
 };
 
 } // namespace

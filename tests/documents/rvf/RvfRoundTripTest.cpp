@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QImage>
+#include <QJsonDocument>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -42,6 +43,14 @@ void ExpectRoundTrip(const QTextDocument &doc)
     EXPECT_EQ(*text, loaded.toPlainText());
     // Saving the loaded document again gives the same bytes.
     EXPECT_EQ(SaveRvf(loaded).toStdString(), bytes.toStdString());
+    // The structure is exactly the compact JSON Qt writes for it.
+    const RvfContainer container = ParseRvfContainer(bytes);
+    const RvfSection *structure = container.find("document");
+    ASSERT_NE(structure, nullptr);
+    QJsonParseError error;
+    const QJsonDocument json = QJsonDocument::fromJson(structure->data.toByteArray(), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    EXPECT_EQ(structure->data.toByteArray().toStdString(), json.toJson(QJsonDocument::Compact).toStdString());
 }
 
 QImage TestImage(int w, int h, QRgb seed)
@@ -425,4 +434,51 @@ TEST(RvfRoundTrip, aRunReachingPastTheTextSectionIsDamage)
     const RvfLoadResult r = LoadRvf(bytes, doc);
     EXPECT_EQ(r.status, RvfLoadResult::Recovered);
     EXPECT_TRUE(r.reason.contains(QStringLiteral("outside the text section"))) << r.reason.toStdString();
+}
+
+// A large document of every kind of content, with runs whose text must be
+// written out and escaped (quotes, backslashes, control characters, text
+// beyond ASCII next to line separators), and a title that looks like the
+// structure's first key.
+TEST(RvfRoundTrip, aLargeMixedDocument)
+{
+    QTextDocument doc;
+    doc.setMetaInformation(QTextDocument::DocumentTitle, QStringLiteral("{\"body\":[]} \\ \"title\""));
+    doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("pic")), TestImage(6, 4, 0x123456));
+    QTextCursor c(&doc);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    QTextCharFormat red;
+    red.setForeground(QColor(200, 30, 30));
+    const QString odd = QStringLiteral("q\"b\\t\tc") + QChar(1) + QStringLiteral("\u00e9\u4e2d")
+        + QChar(QChar::LineSeparator) + QStringLiteral("\U0001F600") + QChar(QChar::Nbsp);
+    QTextList *list = nullptr;
+    for (int i = 0; i < 400; ++i) {
+        c.insertText(QStringLiteral("para %1 ").arg(i));
+        c.insertText(QStringLiteral("bold "), bold);
+        c.insertText(i % 5 == 0 ? odd : QStringLiteral("red"), red);
+        if (i % 50 == 10) {
+            QTextImageFormat image;
+            image.setName(QStringLiteral("pic"));
+            c.insertImage(image);
+        }
+        if (i % 20 == 7) {
+            if (list)
+                list->add(c.block());
+            else
+                list = c.createList(QTextListFormat::ListDisc);
+        }
+        c.insertBlock();
+        if (i % 60 == 30) {
+            QTextTable *table = c.insertTable(3, 3);
+            table->mergeCells(0, 0, 1, 2);
+            table->cellAt(1, 1).firstCursorPosition().insertText(odd, bold);
+            QTextCursor inner = table->cellAt(2, 2).firstCursorPosition();
+            inner.insertFrame(QTextFrameFormat())->firstCursorPosition().insertText(QStringLiteral("framed"));
+            c.movePosition(QTextCursor::End);
+        }
+    }
+    ExpectRoundTrip(doc);
+    const QByteArray bytes = SaveRvf(doc);
+    EXPECT_EQ(bytes.count("para 399 "), 1); // the text is held once
 }

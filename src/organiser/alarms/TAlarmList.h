@@ -53,7 +53,7 @@ LegacyAlarmLine ParseLegacyAlarmLine(const QString &line);
 // The alarms, kept in "alarm.xml" in the data folder; the older
 // "velinpad.clo" is imported once (loading, saving and the import as every
 // organiser store does them).
-class TAlarmList : public OrganiserStore
+class TAlarmList final : public OrganiserStore
 {
 public:
     TAlarmList();

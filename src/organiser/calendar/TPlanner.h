@@ -40,7 +40,7 @@ QString MakeDisplayText(const QString &subject, const QString &memo);
 // An entry of the item list is a saved appointment (program data that is not
 // Generated), a generated occurrence (made on request for a date range,
 // never saved) or foreign (no program data; never written, never purged).
-class TPlanner : public OrganiserStore
+class TPlanner final : public OrganiserStore
 {
 public:
     // The sentence the damaged-file recovery shows for this store.

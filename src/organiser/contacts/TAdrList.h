@@ -54,7 +54,7 @@ struct TAdrItem
 // the file "contacts.xml" in the config folder, which replaces the older
 // "velinpad.adr" once (loading, saving and the import as every organiser
 // store does them).
-class TAdrList : public OrganiserStore
+class TAdrList final : public OrganiserStore
 {
 public:
     // The sentence the damaged-file recovery shows for this store.

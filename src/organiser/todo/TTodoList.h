@@ -55,7 +55,7 @@ using TTodoItem = TTodoListItem;
 // The to-do list and the sorted list of the group names its items use, kept
 // in "todo.xml" in the data folder (loading, saving and the data folder as
 // every organiser store does them).
-class TTodoList : public OrganiserStore
+class TTodoList final : public OrganiserStore
 {
 public:
     TTodoList();

@@ -17,6 +17,7 @@ PACKAGES=(
   libhunspell-dev hunspell-en-us hunspell-de-de
   libxcb1-dev
   libgtest-dev libgmock-dev
+  libical-dev qt6-multimedia-dev
   xvfb xauth
 )
 # -fsanitize=fuzzer needs only clang and its runtime libraries (libclang_rt.fuzzer);

@@ -12,6 +12,8 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLocale>
+#include <QPainter>
+#include <QPixmap>
 #include <QShortcut>
 #include <QStyle>
 #include <QToolButton>
@@ -29,6 +31,17 @@ QToolButton *toolButton(QWidget *parent, const char *name, QStyle::StandardPixma
     button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     button->setIcon(parent->style()->standardIcon(icon));
     return button;
+}
+
+// The event's colour as the row's icon: the colour its days get in the views.
+QIcon colorSwatch(ColorValue color)
+{
+    QPixmap pixmap(12, 12);
+    pixmap.fill(ToQColor(color));
+    QPainter painter(&pixmap);
+    painter.setPen(Qt::darkGray);
+    painter.drawRect(0, 0, 11, 11);
+    return QIcon(pixmap);
 }
 
 int currentYear()
@@ -97,7 +110,7 @@ void TdlgPlannerYearly::applyTexts()
 
 void TdlgPlannerYearly::fillRow(QTreeWidgetItem *row, const TPlannerItemYearly &event) const
 {
-    row->setIcon(0, style()->standardIcon(QStyle::SP_FileDialogInfoView));
+    row->setIcon(0, colorSwatch(event.Color));
     row->setText(1, event.Subject);
     row->setText(2, event.Date == 0 ? QString() : QLocale().toString(OrgToDate(event.Date), QLocale::ShortFormat));
     row->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(&event)));

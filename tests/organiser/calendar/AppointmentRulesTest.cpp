@@ -39,12 +39,13 @@ TEST(AppointmentRulesTest, newAppointment_takesTheSelectionOrToday)
         { "no selection: today, all day", {}, true, AllDayStart(today), AllDayEnd(today) },
         // Month view, Monday 9 to Wednesday 11 March: the selection ends at
         // midnight of Thursday.
-        { "whole days Monday-Wednesday", { at(2026, 3, 9), at(2026, 3, 12) }, true, AllDayStart(QDate(2026, 3, 9)),
-            AllDayEnd(QDate(2026, 3, 11)) },
+        { "whole days Monday-Wednesday", { at(2026, 3, 9), at(2026, 3, 12) }, true,
+            AllDayStart(QDate(2026, 3, 9)), AllDayEnd(QDate(2026, 3, 11)) },
         { "one whole day", { at(2026, 3, 9), at(2026, 3, 10) }, true, AllDayStart(QDate(2026, 3, 9)),
             AllDayEnd(QDate(2026, 3, 9)) },
-        { "time slots, milliseconds dropped", { at(2026, 3, 9, 10, 0, 0, 400), at(2026, 3, 9, 11, 30, 0, 999) },
-            false, at(2026, 3, 9, 10), at(2026, 3, 9, 11, 30) },
+        { "time slots, milliseconds dropped",
+            { at(2026, 3, 9, 10, 0, 0, 400), at(2026, 3, 9, 11, 30, 0, 999) }, false, at(2026, 3, 9, 10),
+            at(2026, 3, 9, 11, 30) },
         { "slots ending at midnight are not whole days", { at(2026, 3, 9, 23, 30), at(2026, 3, 10) }, false,
             at(2026, 3, 9, 23, 30), at(2026, 3, 10) },
     };
@@ -78,11 +79,9 @@ TEST(AppointmentRulesTest, leadTime_convertsBothWays)
         LeadTime shown;
     };
     const Case cases[] = {
-        { 15, kLeadMinutes, { 15, kLeadMinutes } },
-        { 120, kLeadHours, { 2, kLeadHours } },
+        { 15, kLeadMinutes, { 15, kLeadMinutes } }, { 120, kLeadHours, { 2, kLeadHours } },
         { 90, kLeadHours, { 1, kLeadHours } }, // whole-number division
-        { 2880, kLeadDays, { 2, kLeadDays } },
-        { 2000, kLeadDays, { 1, kLeadDays } },
+        { 2880, kLeadDays, { 2, kLeadDays } }, { 2000, kLeadDays, { 1, kLeadDays } },
         { 45, QStringLiteral("xx"), { 45, kLeadMinutes } }, // unknown unit: minutes
         { 5000, kLeadMinutes, { 999, kLeadMinutes } }, // the field holds at most 999
     };
@@ -136,7 +135,11 @@ TEST(AppointmentRulesTest, validation_namesTheMessageAndTheField)
                 f.lead = { 0, kLeadHours };
             },
             { 2391, AppointmentField::LeadValue } },
-        { "value 0 without the advance reminder", [](AppointmentFields &f) { f.lead = { 0, kLeadHours }; }, {} },
+        { "value 0 without the advance reminder",
+            [](AppointmentFields &f) {
+                f.lead = { 0, kLeadHours };
+            },
+            {} },
         { "timed end equal to start", [](AppointmentFields &f) { f.endTime = f.startTime; },
             { 2442, AppointmentField::End } },
         { "timed end before start", [](AppointmentFields &f) { f.endTime = QTime(8, 59, 59); },
@@ -234,15 +237,16 @@ TEST(AppointmentRulesTest, series_followsItsPatternAndEnd)
             V { "2026-03-10", "2026-03-11", "2026-03-12" } },
         { "weekly by date, stops at the first start after it", { 2026, 3, 10 },
             { RepeatKind::Weekly, true, { 2026, 3, 23 }, 1 }, V { "2026-03-10", "2026-03-17" } },
-        { "by date before the start: none", { 2026, 3, 10 }, { RepeatKind::Daily, true, { 2026, 3, 9 }, 10 }, V {} },
+        { "by date before the start: none", { 2026, 3, 10 }, { RepeatKind::Daily, true, { 2026, 3, 9 }, 10 },
+            V {} },
         { "count 0 gives one", { 2026, 3, 10 }, { RepeatKind::Daily, false, {}, 0 }, V { "2026-03-10" } },
         { "yearly stops at year 9999", { 9997, 6, 1 }, { RepeatKind::Yearly, false, {}, 10 },
             V { "9997-06-01", "9998-06-01", "9999-06-01" } },
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        const auto occ = ExpandSeries(
-            OrgEncode(c.first, QTime(9, 30)), OrgEncode(c.first, QTime(10, 45)), c.rule);
+        const auto occ
+            = ExpandSeries(OrgEncode(c.first, QTime(9, 30)), OrgEncode(c.first, QTime(10, 45)), c.rule);
         EXPECT_EQ(startsOf(occ), c.starts);
         for (const Occurrence &o : occ) {
             EXPECT_EQ(OrgToTime(o.start), QTime(9, 30));
@@ -252,15 +256,17 @@ TEST(AppointmentRulesTest, series_followsItsPatternAndEnd)
     }
 
     // The count is held to 999; a far end date to ten years of days.
-    EXPECT_EQ(ExpandSeries(at(2026, 1, 1, 9), at(2026, 1, 1, 10), { RepeatKind::Daily, false, {}, 5000 }).size(),
+    EXPECT_EQ(
+        ExpandSeries(at(2026, 1, 1, 9), at(2026, 1, 1, 10), { RepeatKind::Daily, false, {}, 5000 }).size(),
         size_t(999));
-    EXPECT_EQ(ExpandSeries(at(2026, 1, 1, 9), at(2026, 1, 1, 10),
-                  { RepeatKind::Daily, true, QDate(9000, 1, 1), 10 })
+    EXPECT_EQ(ExpandSeries(
+                  at(2026, 1, 1, 9), at(2026, 1, 1, 10), { RepeatKind::Daily, true, QDate(9000, 1, 1), 10 })
                   .size(),
         size_t(kMaxSeriesLength));
 
     // An entry over several days moves as a whole.
-    const auto twoDays = ExpandSeries(at(2026, 1, 30, 20), at(2026, 2, 1, 8), { RepeatKind::Weekly, false, {}, 2 });
+    const auto twoDays
+        = ExpandSeries(at(2026, 1, 30, 20), at(2026, 2, 1, 8), { RepeatKind::Weekly, false, {}, 2 });
     ASSERT_EQ(twoDays.size(), size_t(2));
     EXPECT_EQ(show(twoDays[1].start), show(at(2026, 2, 6, 20)));
     EXPECT_EQ(show(twoDays[1].end), show(at(2026, 2, 8, 8)));
@@ -416,7 +422,11 @@ TEST_F(SeriesEditTest, doneMarksClearOnlyWhenTheTimingChanges)
         { "all-day", [](AppointmentFields &f) { f.allDay = true; }, true },
         { "start reminder", [](AppointmentFields &f) { f.remindAtStart = false; }, true },
         { "lead value", [](AppointmentFields &f) { f.lead.value = 45; }, true },
-        { "lead unit", [](AppointmentFields &f) { f.lead = { 30, kLeadHours }; }, true },
+        { "lead unit",
+            [](AppointmentFields &f) {
+                f.lead = { 30, kLeadHours };
+            },
+            true },
         { "advance reminder off", [](AppointmentFields &f) { f.remindBefore = false; }, true },
     };
     for (const Case &c : cases) {
@@ -488,8 +498,8 @@ TEST_F(SeriesEditTest, untouchedLeadTimeKeepsItsStoredMinutes)
 
 TEST_F(SeriesEditTest, generatedAndForeignEntriesAreNotEdited)
 {
-    m_planner.AddGeneratedOccurrence(QStringLiteral("Birthday"), RgbColor(1, 1, 1), QDate(2026, 3, 10),
-        QDate(2026, 3, 10));
+    m_planner.AddGeneratedOccurrence(
+        QStringLiteral("Birthday"), RgbColor(1, 1, 1), QDate(2026, 3, 10), QDate(2026, 3, 10));
     PlannerEntry &generated = *entry(m_source.count() - 1);
     AppointmentFields f = FieldsOfEntry(generated);
     f.subject = QStringLiteral("changed");

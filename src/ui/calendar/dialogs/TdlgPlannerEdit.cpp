@@ -184,6 +184,13 @@ TdlgPlannerEdit::TdlgPlannerEdit(QWidget *parent)
     layout->addLayout(OkCancelRow(this));
     m_ok = findChild<QPushButton *>(QStringLiteral("pbOK"));
 
+    // Moving the start day moves the end day with it, so the appointment
+    // keeps its length instead of ending before it starts.
+    connect(m_startDate, &QDateEdit::dateChanged, this, [this](QDate date) {
+        if (m_shownStartDate.isValid() && date.isValid())
+            m_endDate->setDate(m_endDate->date().addDays(m_shownStartDate.daysTo(date)));
+        m_shownStartDate = date;
+    });
     connect(m_allDay, &QCheckBox::toggled, this, &TdlgPlannerEdit::allDayToggled);
     connect(m_remindBefore, &QCheckBox::toggled, this, &TdlgPlannerEdit::updateEnabled);
     connect(m_repeat, &QCheckBox::toggled, this, &TdlgPlannerEdit::repeatToggled);
@@ -234,7 +241,11 @@ void TdlgPlannerEdit::setFields(const AppointmentFields &fields)
     m_fields = fields;
     m_subject->setText(fields.subject);
     m_memo->setPlainText(fields.memo);
-    m_startDate->setDate(fields.startDay);
+    {
+        const QSignalBlocker block(m_startDate);
+        m_startDate->setDate(fields.startDay);
+    }
+    m_shownStartDate = m_startDate->date();
     m_endDate->setDate(fields.endDay);
     m_openStartTime = fields.startTime;
     m_openEndTime = fields.endTime;
@@ -248,7 +259,8 @@ void TdlgPlannerEdit::setFields(const AppointmentFields &fields)
     m_remindAtStart->setChecked(fields.remindAtStart);
     m_remindBefore->setChecked(fields.remindBefore);
     m_leadValue->setValue(fields.lead.value);
-    const int unit = int(std::find(std::begin(kUnits), std::end(kUnits), fields.lead.unit) - std::begin(kUnits));
+    const int unit
+        = int(std::find(std::begin(kUnits), std::end(kUnits), fields.lead.unit) - std::begin(kUnits));
     m_leadUnit->setCurrentIndex(unit < 3 ? unit : 0);
     {
         const QSignalBlocker block(m_repeat);
@@ -257,10 +269,18 @@ void TdlgPlannerEdit::setFields(const AppointmentFields &fields)
     m_repeatEndDate->setDate(fields.rule.endDate.isValid() ? fields.rule.endDate : fields.endDay);
     m_repeatCount->setValue(fields.rule.count);
     switch (fields.rule.kind) {
-    case RepeatKind::Daily: m_daily->setChecked(true); break;
-    case RepeatKind::Weekly: m_weekly->setChecked(true); break;
-    case RepeatKind::Monthly: m_monthly->setChecked(true); break;
-    case RepeatKind::Yearly: m_yearly->setChecked(true); break;
+    case RepeatKind::Daily:
+        m_daily->setChecked(true);
+        break;
+    case RepeatKind::Weekly:
+        m_weekly->setChecked(true);
+        break;
+    case RepeatKind::Monthly:
+        m_monthly->setChecked(true);
+        break;
+    case RepeatKind::Yearly:
+        m_yearly->setChecked(true);
+        break;
     }
     (fields.rule.endByDate ? m_endByDate : m_endAfter)->setChecked(true);
     updateEnabled();
@@ -334,8 +354,8 @@ void TdlgPlannerEdit::updateEnabled()
 
     m_repeat->setEnabled(editable && !m_series);
     const bool repeating = editable && m_repeat->isChecked() && !m_series;
-    for (QWidget *w : std::initializer_list<QWidget *> { m_pattern, m_range, m_daily, m_weekly, m_monthly, m_yearly,
-             m_endByDate, m_repeatEndDate, m_endAfter, m_repeatCount, m_repeatCountLabel })
+    for (QWidget *w : std::initializer_list<QWidget *> { m_pattern, m_range, m_daily, m_weekly, m_monthly,
+             m_yearly, m_endByDate, m_repeatEndDate, m_endAfter, m_repeatCount, m_repeatCountLabel })
         w->setEnabled(repeating);
     if (m_ok)
         m_ok->setEnabled(editable);
@@ -363,7 +383,8 @@ void TdlgPlannerEdit::repeatToggled(bool checked)
 void TdlgPlannerEdit::focusField(AppointmentField field)
 {
     switch (field) {
-    case AppointmentField::None: break;
+    case AppointmentField::None:
+        break;
     case AppointmentField::Subject:
         m_pages->setCurrentWidget(m_taskPage);
         m_subject->setFocus();

@@ -3,6 +3,7 @@
 #include "organiser/calendar/AppointmentRules.h"
 
 #include <QDialog>
+#include <QDate>
 #include <QTime>
 
 class QCheckBox;
@@ -62,6 +63,7 @@ private:
     AppointmentFields m_fields;
     QTime m_openStartTime;
     QTime m_openEndTime;
+    QDate m_shownStartDate;
     bool m_editing = false;
     bool m_series = false;
     bool m_readOnly = false;

@@ -112,7 +112,8 @@ void TdlgPlannerYearly::fillRow(QTreeWidgetItem *row, const TPlannerItemYearly &
 {
     row->setIcon(0, colorSwatch(event.Color));
     row->setText(1, event.Subject);
-    row->setText(2, event.Date == 0 ? QString() : QLocale().toString(OrgToDate(event.Date), QLocale::ShortFormat));
+    row->setText(
+        2, event.Date == 0 ? QString() : QLocale().toString(OrgToDate(event.Date), QLocale::ShortFormat));
     row->setData(0, Qt::UserRole, QVariant::fromValue(quintptr(&event)));
 }
 
@@ -195,10 +196,17 @@ bool TdlgPlannerYearly::eventFilter(QObject *watched, QEvent *event)
             return QDialog::eventFilter(watched, event);
         switch (key->key()) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: editEvent(); return true;
-        case Qt::Key_Delete: deleteEvent(); return true;
-        case Qt::Key_Insert: newEvent(); return true;
-        default: break;
+        case Qt::Key_Enter:
+            editEvent();
+            return true;
+        case Qt::Key_Delete:
+            deleteEvent();
+            return true;
+        case Qt::Key_Insert:
+            newEvent();
+            return true;
+        default:
+            break;
         }
     }
     return QDialog::eventFilter(watched, event);

@@ -112,8 +112,8 @@ TEST_F(AppointmentDialogsTest, newDialog_startsWithTheRulesDefaultsAndEnablesByI
     auto *repeat = child<QCheckBox>(dialog, "cbRepeatTask");
     auto *endDate = child<QDateEdit>(dialog, "dfRepeatEndDate");
     auto *count = child<QSpinBox>(dialog, "dfRepeatEndAfter");
-    const char *repeatControls[]
-        = { "rbRepeatDaily", "rbRepeatWeekly", "rbRepeatMonthly", "rbRepeatYearly", "rbEndDate", "rbEndAfter" };
+    const char *repeatControls[] = { "rbRepeatDaily", "rbRepeatWeekly", "rbRepeatMonthly", "rbRepeatYearly",
+        "rbEndDate", "rbEndAfter" };
     for (const char *name : repeatControls)
         EXPECT_FALSE(child<QRadioButton>(dialog, name)->isEnabled()) << name;
     EXPECT_FALSE(endDate->isEnabled());
@@ -123,7 +123,8 @@ TEST_F(AppointmentDialogsTest, newDialog_startsWithTheRulesDefaultsAndEnablesByI
     EXPECT_EQ(count->value(), 10);
     EXPECT_EQ(count->minimum(), 1);
     EXPECT_EQ(count->maximum(), 999);
-    EXPECT_EQ(child<QLabel>(dialog, "lblRepeatEndAfter")->text(), GetText(2437) + QStringLiteral("  (1-999)"));
+    EXPECT_EQ(
+        child<QLabel>(dialog, "lblRepeatEndAfter")->text(), GetText(2437) + QStringLiteral("  (1-999)"));
 
     endDate->setDate(QDate(2030, 1, 1));
     m_clock.set(QDateTime(kToday.addDays(2), QTime(9, 0)));
@@ -136,7 +137,7 @@ TEST_F(AppointmentDialogsTest, newDialog_startsWithTheRulesDefaultsAndEnablesByI
     EXPECT_TRUE(dialog.fields().repeat);
 }
 
-TEST_F(AppointmentDialogsTest, allDay_setsTheDayTimesAndUntickingRestoresTheOpeningTimes)
+TEST_F(AppointmentDialogsTest, dayAndTimeFields_allDayRestoresTheOpeningTimesAndTheStartDayTakesTheEndDay)
 {
     TdlgPlannerEdit dialog;
     dialog.setFields(NewAppointmentFields({ at(2026, 3, 10, 10), at(2026, 3, 10, 11, 30) }, kToday));
@@ -157,6 +158,15 @@ TEST_F(AppointmentDialogsTest, allDay_setsTheDayTimesAndUntickingRestoresTheOpen
     EXPECT_EQ(endTime->time(), QTime(11, 30));
     EXPECT_TRUE(startTime->isEnabled());
     EXPECT_TRUE(endTime->isEnabled());
+
+    // A later start day takes the end day along; the end day alone moves
+    // alone.
+    auto *startDate = child<QDateEdit>(dialog, "StartDateEdit");
+    auto *endDate = child<QDateEdit>(dialog, "EndDateEdit");
+    endDate->setDate(QDate(2026, 3, 11));
+    startDate->setDate(QDate(2026, 3, 13));
+    EXPECT_EQ(endDate->date(), QDate(2026, 3, 14));
+    EXPECT_EQ(startDate->date(), QDate(2026, 3, 13));
 }
 
 TEST_F(AppointmentDialogsTest, refusedOk_keepsTheDialogOpenWithTheMessageAndFocus)
@@ -169,8 +179,9 @@ TEST_F(AppointmentDialogsTest, refusedOk_keepsTheDialogOpenWithTheMessageAndFocu
         const char *focus;
     };
     const Case cases[] = {
-        { "blank subject", [](TdlgPlannerEdit &d) { child<QLineEdit>(d, "TitleEdit")->setText(QStringLiteral(" ")); },
-            2441, "TitleEdit" },
+        { "blank subject",
+            [](TdlgPlannerEdit &d) { child<QLineEdit>(d, "TitleEdit")->setText(QStringLiteral(" ")); }, 2441,
+            "TitleEdit" },
         { "advance reminder of 0",
             [](TdlgPlannerEdit &d) {
                 child<QCheckBox>(d, "cbRemindBefore")->setChecked(true);

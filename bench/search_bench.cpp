@@ -1,8 +1,11 @@
 // The global search over a generated note location: 10,000 text notes in
 // 100 folders, about 50 MB, searched single-threaded and on every core,
 // against `grep -rli` and (when installed) ripgrep over the same files in
-// the same run. Reports the median of several warm runs and the time until
-// the first result arrived.
+// the same run. Reports the best of several warm runs (the machine's other
+// work only ever adds time) and the time until the first result arrived.
+// The single-threaded figures of the search, grep and rg -j1 are taken on
+// the first processor alone, so they compete on equal terms; the load
+// average is printed before and after.
 //
 //   search_bench [--keep folder]      generate into folder and keep it
 
@@ -10,6 +13,7 @@
 #include "notes/search/GlobalSearch.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -22,6 +26,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+
+#include <sched.h>
 
 using namespace ov;
 
@@ -69,21 +75,52 @@ qint64 generate(const QString &root)
     return bytes;
 }
 
-double median(std::vector<double> v)
+double best(const std::vector<double> &v)
 {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
+    return *std::min_element(v.begin(), v.end());
+}
+
+// Pins the calling thread to the first processor (or lets it run anywhere
+// again): the single-threaded figures are taken there, for the search and
+// for the tools alike.
+void pinToFirstProcessor(bool pin)
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    const int count = pin ? 1 : CPU_SETSIZE;
+    for (int i = 0; i < count; ++i)
+        CPU_SET(i, &set);
+    sched_setaffinity(0, sizeof set, &set);
+}
+
+QString loadAverage()
+{
+    QFile f(QStringLiteral("/proc/loadavg"));
+    return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()).section(QLatin1Char(' '), 0, 2)
+                                       : QStringLiteral("?");
+}
+
+qint64 folderBytes(const QString &root)
+{
+    qint64 bytes = 0;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        bytes += it.fileInfo().size();
+    }
+    return bytes;
 }
 
 struct Timing
 {
-    double total = 0; // ms, median
-    double first = 0; // ms to the first result, median
+    double total = 0; // ms, best run
+    double first = 0; // ms to the first result, best run
     qsizetype hits = 0;
 };
 
 Timing timeSearch(const QString &root, const QString &word, int threads)
 {
+    pinToFirstProcessor(threads == 1);
     std::vector<double> totals, firsts;
     qsizetype hits = 0;
     for (int r = 0; r < kRounds; ++r) {
@@ -101,11 +138,13 @@ Timing timeSearch(const QString &root, const QString &word, int threads)
         totals.push_back(timer.nsecsElapsed() / 1e6);
         firsts.push_back(first);
     }
-    return { median(totals), median(firsts), hits };
+    pinToFirstProcessor(false);
+    return { best(totals), best(firsts), hits };
 }
 
-Timing timeTool(const QString &program, const QStringList &args)
+Timing timeTool(const QString &program, const QStringList &args, bool firstProcessor = false)
 {
+    pinToFirstProcessor(firstProcessor); // inherited by the tool
     std::vector<double> totals;
     qsizetype hits = 0;
     for (int r = 0; r < kRounds; ++r) {
@@ -117,7 +156,8 @@ Timing timeTool(const QString &program, const QStringList &args)
         totals.push_back(timer.nsecsElapsed() / 1e6);
         hits = p.readAllStandardOutput().count('\n');
     }
-    return { median(totals), 0, hits };
+    pinToFirstProcessor(false);
+    return { best(totals), 0, hits };
 }
 
 } // namespace
@@ -141,11 +181,13 @@ int main(int argc, char **argv)
             return 1;
         }
     } else {
-        bytes = -1;
+        bytes = folderBytes(root);
     }
+    std::printf("load average before: %s\n", qPrintable(loadAverage()));
     std::printf("notes: %d in %d folders, %.1f MB, generated in %.1f s\n", kFolders * kNotesPerFolder,
         kFolders, bytes / 1e6, timer.elapsed() / 1e3);
 
+    std::printf("best of %d warm runs; * on the first processor alone\n", kRounds);
     const int cores = qMax(1, QThread::idealThreadCount());
     const bool haveRg = !QStandardPaths::findExecutable(QStringLiteral("rg")).isEmpty();
     for (const char *word : { kRareWord, kLateWord }) {
@@ -154,18 +196,19 @@ int main(int argc, char **argv)
         timeTool(QStringLiteral("grep"), { QStringLiteral("-rli"), w, root });
         const Timing one = timeSearch(root, w, 1);
         const Timing all = timeSearch(root, w, cores);
-        const Timing grep = timeTool(QStringLiteral("grep"), { QStringLiteral("-rli"), w, root });
+        const Timing grep = timeTool(QStringLiteral("grep"), { QStringLiteral("-rli"), w, root }, true);
         std::printf("\nsearch \"%s\" (%lld notes match)\n", word, static_cast<long long>(one.hits));
-        std::printf("  global search, 1 thread     %8.1f ms  first result after %6.1f ms  (%.2fx grep)\n",
+        std::printf("  global search, 1 thread *   %8.1f ms  first result after %6.1f ms  (%.2fx grep)\n",
             one.total, one.first, one.total / grep.total);
         std::printf("  global search, %d threads    %8.1f ms  first result after %6.1f ms\n", cores, all.total,
             all.first);
-        std::printf("  grep -rli                   %8.1f ms  (%lld files)\n", grep.total,
+        std::printf("  grep -rli *                 %8.1f ms  (%lld files)\n", grep.total,
             static_cast<long long>(grep.hits));
         if (haveRg) {
-            const Timing rg1 = timeTool(QStringLiteral("rg"), { QStringLiteral("-li"), QStringLiteral("-j1"), w, root });
+            const Timing rg1
+                = timeTool(QStringLiteral("rg"), { QStringLiteral("-li"), QStringLiteral("-j1"), w, root }, true);
             const Timing rg = timeTool(QStringLiteral("rg"), { QStringLiteral("-li"), w, root });
-            std::printf("  rg -li -j1                  %8.1f ms  (%lld files)\n", rg1.total,
+            std::printf("  rg -li -j1 *                %8.1f ms  (%lld files)\n", rg1.total,
                 static_cast<long long>(rg1.hits));
             std::printf("  rg -li                      %8.1f ms  (%.2fx the global search on %d threads)\n",
                 rg.total, all.total / rg.total, cores);
@@ -173,5 +216,6 @@ int main(int argc, char **argv)
             std::printf("  rg: not installed (package ripgrep)\n");
         }
     }
+    std::printf("\nload average after: %s\n", qPrintable(loadAverage()));
     return 0;
 }

@@ -119,6 +119,28 @@ RegularFile RegularFile::openForReading(const QString &path, LinkRule links)
     return file;
 }
 
+RegularFile RegularFile::openListedForReading(const QByteArray &nativePath)
+{
+    RegularFile file;
+    if (nativePath.isEmpty()) {
+        file.m_error = FileOpenError::Missing;
+        return file;
+    }
+    const int fd = ::open(nativePath.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        file.m_error = ErrorOfErrno(errno);
+        return file;
+    }
+    if (::fstat(fd, &file.m_status) != 0 || !S_ISREG(file.m_status.st_mode)) {
+        ::close(fd);
+        file.m_error = FileOpenError::NotRegularFile;
+        return file;
+    }
+    file.m_fd = fd;
+    file.m_error = FileOpenError::None;
+    return file;
+}
+
 RegularFile RegularFile::openOrCreate(const QString &path)
 {
     RegularFile file;

@@ -38,6 +38,13 @@ public:
 
     // An existing regular file, for reading.
     static RegularFile openForReading(const QString &path, LinkRule links = LinkRule::Follow);
+    // For a reader that has just listed the folder itself and seen a regular
+    // file under the name (a search walking thousands of notes): the listing
+    // stands in for the look before the open. The open is still made without
+    // blocking and checked with fstat, so whatever replaced the entry since
+    // is refused. The descriptor stays non-blocking, which changes nothing
+    // for a regular file, and two system calls per file are saved.
+    static RegularFile openListedForReading(const QByteArray &nativePath);
     // For reading and writing without following a link: a new file is
     // created exclusively (mode 0666 less the umask); an existing entry must
     // be a regular file.

@@ -56,8 +56,18 @@ RvfLoadResult LoadRvf(QByteArrayView bytes, QTextDocument &doc);
 // is missing or damaged.
 std::optional<QString> ExtractRvfPlainText(QByteArrayView bytes);
 // The same for a file; reads only the header and the text section (which
-// comes first), not the pictures.
+// comes first), not the pictures. Safe from any thread without a lock: notes
+// are saved by renaming a new file over the old one, so a reader sees one
+// whole file or the other; and a file another program is writing in place
+// fails the checksum instead of giving half a text.
 std::optional<QString> ExtractRvfPlainTextFromFile(const QString &path);
+// The text section's UTF-8 bytes, checksum checked, from an open regular
+// file of `fileSize` bytes, for readers of many files (the global search):
+// one read into `buffer`, which the caller keeps and reuses, fetches the
+// header and the text of a usual note; sections before the text are skipped
+// and those after it never read. The view points into `buffer`. Nothing
+// under the conditions of ExtractRvfPlainText.
+std::optional<QByteArrayView> ReadRvfTextSection(int fd, qint64 fileSize, QByteArray &buffer);
 
 // True when the bytes begin like a file of this format (any version).
 bool LooksLikeRvf(QByteArrayView bytes);

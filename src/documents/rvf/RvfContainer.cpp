@@ -1,12 +1,12 @@
 #include "documents/rvf/RvfContainer.h"
 
 #include "core/Crc32.h"
-#include "core/FileOps.h"
+#include "core/RegularFile.h"
 #include "core/HexDigit.h"
 #include "documents/rvf/Rvf.h"
 
-#include <QFile>
-#include <QMutexLocker>
+#include <cerrno>
+#include <unistd.h>
 
 namespace ov {
 
@@ -203,44 +203,111 @@ std::optional<QString> ExtractRvfPlainText(QByteArrayView bytes)
     return Utf8Text(text->data);
 }
 
-std::optional<QString> ExtractRvfPlainTextFromFile(const QString &path)
+namespace {
+
+// The bytes of an open file, read on demand into the caller's buffer: it
+// holds the file from m_base on. One read fetches a whole usual note.
+class FileWindow
 {
-    // The file layer's lock, as every disk access holds it; the read itself
-    // is short (header line, a section line and the text).
-    QMutexLocker locker(&FileLock());
-    // Only a regular file: a named pipe under a note's name would block the
-    // open, and the read, for ever while every other disk access waits.
-    const RegularFile regular = RegularFile::openForReading(path);
-    QFile file;
-    if (!regular.isOpen() || !file.open(regular.fd(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
-        return std::nullopt;
-    auto readLine = [&file]() -> std::optional<QByteArray> {
-        QByteArray line = file.readLine(kRvfMaxLineLength + 1);
-        if (!line.endsWith('\n'))
+public:
+    FileWindow(int fd, qint64 fileSize, QByteArray &buffer)
+        : m_fd(fd)
+        , m_fileSize(fileSize)
+        , m_buffer(buffer)
+    { }
+
+    // The bytes [pos, pos + n), fewer where the file ends; the view lasts
+    // until the next call.
+    QByteArrayView at(qint64 pos, qint64 n)
+    {
+        const qint64 end = m_base + m_size;
+        // A window that reaches the file's end holds all there is after pos.
+        const bool held = pos >= m_base && pos <= end && (pos + n <= end || end >= m_fileSize);
+        if (!held && !fill(pos, n))
+            return {};
+        const qint64 from = pos - m_base;
+        return QByteArrayView(m_buffer).sliced(from, qMin(n, m_size - from));
+    }
+
+private:
+    static constexpr qint64 kReadSize = 64 * 1024;
+
+    bool fill(qint64 pos, qint64 n)
+    {
+        m_base = pos;
+        m_size = 0;
+        const qint64 want = qMax(n, kReadSize);
+        // The size fstat gave bounds the read, so a file read to its end
+        // takes one call, not a second one that finds nothing more.
+        const qint64 expected = qMin(want, m_fileSize - pos);
+        if (m_buffer.size() < want)
+            m_buffer.resize(want);
+        while (m_size < expected) {
+            const ssize_t got = ::pread(m_fd, m_buffer.data() + m_size, size_t(want - m_size), pos + m_size);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                break;
+            m_size += got;
+        }
+        return m_size > 0;
+    }
+
+    int m_fd;
+    qint64 m_fileSize;
+    QByteArray &m_buffer;
+    qint64 m_base = 0;
+    qint64 m_size = 0;
+};
+
+} // namespace
+
+std::optional<QByteArrayView> ReadRvfTextSection(int fd, qint64 fileSize, QByteArray &buffer)
+{
+    FileWindow file(fd, fileSize, buffer);
+    qint64 pos = 0;
+    // A line from pos; the view lasts until the next read.
+    const auto readLine = [&]() -> std::optional<QByteArrayView> {
+        const QByteArrayView window = file.at(pos, kRvfMaxLineLength);
+        const qsizetype eol = window.indexOf('\n');
+        if (eol < 0)
             return std::nullopt;
-        line.chop(1);
-        return line;
+        pos += eol + 1;
+        return window.first(eol);
     };
-    const std::optional<QByteArray> header = readLine();
+    const std::optional<QByteArrayView> header = readLine();
     int version = 0;
     if (!header || ParseRvfHeaderLine(*header, version) != RvfContainer::NoError)
         return std::nullopt;
     while (true) {
-        const std::optional<QByteArray> line = readLine();
+        const std::optional<QByteArrayView> line = readLine();
         const std::optional<RvfSectionHeader> h = line ? ParseRvfSectionLine(*line) : std::nullopt;
         if (!h || h->name == kEndName)
             return std::nullopt;
-        if (h->length > file.size() - file.pos())
+        if (h->length > fileSize - pos)
             return std::nullopt;
         if (h->name == kTextName) {
-            const QByteArray data = file.read(h->length);
+            const QByteArrayView data = file.at(pos, h->length);
             if (data.size() != h->length || Crc32(data) != h->crc)
                 return std::nullopt;
-            return Utf8Text(data);
+            return data;
         }
-        if (!file.seek(file.pos() + h->length + 1))
-            return std::nullopt;
+        pos += h->length + 1;
     }
+}
+
+std::optional<QString> ExtractRvfPlainTextFromFile(const QString &path)
+{
+    // Only a regular file: a named pipe under a note's name would block the
+    // open, and the read, for ever.
+    const RegularFile file = RegularFile::openForReading(path);
+    if (!file.isOpen())
+        return std::nullopt;
+    QByteArray buffer;
+    const std::optional<QByteArrayView> text = ReadRvfTextSection(file.fd(), file.status().st_size, buffer);
+    if (!text)
+        return std::nullopt;
+    return Utf8Text(*text);
 }
 
 } // namespace ov

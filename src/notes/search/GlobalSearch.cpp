@@ -2,14 +2,21 @@
 
 #include "documents/rvf/Rvf.h"
 
+#include "core/RegularFile.h"
+#include "notes/search/Utf8TextMatcher.h"
+
 #include <QDir>
-#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <mutex>
 #include <optional>
 #include <thread>
 #include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace ov {
 
@@ -171,11 +178,29 @@ bool TextMatches(const QString &text, const SearchOptions &options)
 
 bool TextNoteSearch::matches(const QString &path, const QString &fileName, const SearchOptions &options) const
 {
+    // One buffer per thread for every note it reads; a huge note's is not
+    // kept after it.
+    static constexpr qsizetype kKeptBuffer = 1024 * 1024;
+    thread_local QByteArray buffer;
+    thread_local QByteArray folded;
+    // The words are prepared once per thread and search.
+    thread_local std::optional<Utf8TextMatcher> matcher;
+    if (!matcher || matcher->options() != options)
+        matcher.emplace(options);
+    bool found = false;
+    {
+        const RegularFile file = RegularFile::openListedForReading(QFile::encodeName(path));
+        if (file.isOpen()) {
+            const std::optional<QByteArrayView> text = ReadRvfTextSection(file.fd(), file.status().st_size, buffer);
+            found = text && matcher->matches(*text, folded);
+        }
+    }
+    if (buffer.capacity() > kKeptBuffer)
+        buffer = QByteArray();
+    if (folded.capacity() > kKeptBuffer)
+        folded = QByteArray();
     // A note whose text cannot be read is tested by its name alone.
-    const std::optional<QString> text = ExtractRvfPlainTextFromFile(path);
-    if (text && TextMatches(*text, options))
-        return true;
-    return NameMatches(fileName, options);
+    return found || NameMatches(fileName, options);
 }
 
 bool NameOnlySearch::matches(const QString &, const QString &fileName, const SearchOptions &options) const
@@ -210,25 +235,43 @@ QString ResultPath(const QString &notesFolder, const QString &caption)
 
 namespace {
 
+// The folder is listed with readdir: the entry types it gives spare a stat
+// per note, and its order is the order the file system lists the entries.
 void collectCandidates(const QString &folder, bool subfolders, QList<SearchCandidate> &out)
 {
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    while (it.hasNext()) {
-        it.next();
-        const QFileInfo info = it.fileInfo();
-        const QString name = info.fileName();
+    DIR *dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return;
+    const std::unique_ptr<DIR, int (*)(DIR *)> closer(dir, ::closedir);
+    const QString prefix = folder.endsWith(QLatin1Char('/')) ? folder : folder + QLatin1Char('/');
+    while (const dirent *entry = ::readdir(dir)) {
+        const QString name = QFile::decodeName(entry->d_name);
         if (name.trimmed() == QLatin1String(".") || name.trimmed() == QLatin1String(".."))
             continue;
-        if (info.isDir()) {
-            if (subfolders && !info.isSymLink())
-                collectCandidates(info.filePath(), subfolders, out);
+        unsigned char type = entry->d_type;
+        bool link = type == DT_LNK;
+        if (type == DT_UNKNOWN || link) {
+            struct stat st
+            {
+            };
+            if (::fstatat(::dirfd(dir), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue;
+            link = S_ISLNK(st.st_mode);
+            // A link counts as what it leads to; one that leads nowhere is skipped.
+            if (link && ::fstatat(::dirfd(dir), entry->d_name, &st, 0) != 0)
+                continue;
+            type = S_ISDIR(st.st_mode) ? DT_DIR : S_ISREG(st.st_mode) ? DT_REG : DT_UNKNOWN;
+        }
+        if (type == DT_DIR) {
+            if (subfolders && !link)
+                collectCandidates(prefix + name, subfolders, out);
             continue;
         }
         const SearchNoteKind kind = SearchKindOfFileName(name);
         // Only regular files are read: a named pipe would block the search.
-        if (kind == SearchNoteKind::None || !info.isFile())
+        if (kind == SearchNoteKind::None || type != DT_REG)
             continue;
-        out.append({ info.filePath(), name, kind });
+        out.append({ prefix + name, name, kind });
     }
 }
 

@@ -52,6 +52,7 @@ struct SearchOptions
     bool allWords = true; // every word must match; otherwise one is enough
     bool matchCase = false;
     bool wholeWords = false;
+    bool operator==(const SearchOptions &) const = default;
 };
 
 // The kinds of note a search looks at, by the last four characters of the
@@ -82,7 +83,8 @@ bool TextMatches(const QString &text, const SearchOptions &options);
 // One kind of note's test. A text note matches when its text matches, or
 // else when its name does; a note whose content cannot be read is tested
 // by its name alone. Implementations are called from worker threads and
-// must be reentrant.
+// must be reentrant. `path` is a regular file the walk has just listed (see
+// RegularFile::openListedForReading).
 class NoteKindSearch
 {
 public:

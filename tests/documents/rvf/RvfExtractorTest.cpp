@@ -158,3 +158,60 @@ TEST(RvfExtractor, refusesWhatItCannotReadExactly)
     EXPECT_FALSE(ExtractRvfPlainTextFromFile(pipe).has_value());
     EXPECT_FALSE(ExtractRvfPlainTextFromFile(dir.filePath(QStringLiteral("link.rvf"))).has_value());
 }
+
+TEST(RvfExtractor, textSectionReaderBeyondOneReadAndWithAReusedBuffer)
+{
+    // Texts and sections around and beyond the reader's 64 KiB read: a
+    // large section to skip before the text, a text longer than one read,
+    // a text that begins exactly where the first read ends, tiny files.
+    const QByteArray longText = QByteArray("long text ").repeated(20000);
+    const auto file = [](QByteArrayView before, QByteArrayView text) {
+        QByteArray bytes = RvfHeaderLine();
+        if (!before.isEmpty())
+            AppendRvfSection(bytes, "future.big", before);
+        AppendRvfSection(bytes, "text", text);
+        AppendRvfSection(bytes, "document", "{}");
+        AppendRvfEnd(bytes);
+        return bytes;
+    };
+    // Header line, section line "future.big N crc\n", payload, "\n", then
+    // "text ..." at byte 65536.
+    const QByteArray header = RvfHeaderLine();
+    const qsizetype fillerSize = 65536 - header.size() - qsizetype(sizeof("future.big 65498 00000000\n") - 1) - 1;
+    const QByteArray atBoundary = file(QByteArray(fillerSize, 'x'), "right after the first read");
+    ASSERT_EQ(atBoundary.indexOf("text "), 65536);
+
+    const QByteArray good = file({}, longText);
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        std::optional<QByteArray> text;
+    } cases[] = {
+        { "big section before", file(QByteArray(200000, 'p'), "after the big one"), QByteArray("after the big one") },
+        { "text longer than a read", good, longText },
+        { "text at the read's end", atBoundary, QByteArray("right after the first read") },
+        { "empty text", file({}, {}), QByteArray() },
+        // Read right after the long text with the same buffer: the stale
+        // bytes of the earlier file must not complete the cut one.
+        { "cut long text", good.left(good.size() / 2), std::nullopt },
+        { "header only", header, std::nullopt },
+        { "header without line end", header.chopped(1), std::nullopt },
+        { "section length beyond the end", header + "text 999999 00000000\nabc\n", std::nullopt },
+    };
+    QTemporaryDir dir;
+    QByteArray buffer;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        ASSERT_TRUE(WriteFile(path, c.bytes));
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const std::optional<QByteArrayView> text = ReadRvfTextSection(int(f.handle()), f.size(), buffer);
+        ASSERT_EQ(text.has_value(), c.text.has_value());
+        if (text) {
+            EXPECT_EQ(text->toByteArray(), *c.text);
+        }
+        EXPECT_EQ(ExtractRvfPlainTextFromFile(path).has_value(), c.text.has_value());
+    }
+}

@@ -2,10 +2,13 @@
 #include "notes/search/GlobalSearch.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
+#include <functional>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -266,4 +269,47 @@ TEST(GlobalSearchRun, cancelAndResultsAsFound)
     g.setKindSearch(SearchNoteKind::Sheet, std::make_shared<Always>());
     EXPECT_EQ(captions(g.run({ f.root(), f.root(), SearchScope::AllFolders, options(QStringLiteral("zzz")) })),
         QStringList { QStringLiteral("plain.tbl") });
+}
+
+TEST(GlobalSearchRun, walkOrderAndThreadedOrderOnAGeneratedTree)
+{
+    // Nested folders, hidden entries, non-ASCII names, other files between
+    // the notes; some notes match by text, some by name.
+    NotesFolder f;
+    QRandomGenerator rng(3031);
+    const QStringList folders = { QString(), QStringLiteral("A/"), QStringLiteral("A/Ä b/"), QStringLiteral(".hidden/"),
+        QStringLiteral("A/Ä b/deep/"), QStringLiteral("Z/") };
+    for (int i = 0; i < 150; ++i) {
+        const QString folder = folders[int(rng.bounded(int(folders.size())))];
+        const bool hit = rng.bounded(3) == 0;
+        const QString name = (i % 17 == 0 ? QStringLiteral(".n%1 word.RVF") : QStringLiteral("n%1 ü.rvf")).arg(i);
+        f.text(folder + name, hit ? QStringLiteral("Über das Wort\nword") : QStringLiteral("nothing"));
+        if (i % 10 == 0)
+            f.write(folder + QStringLiteral("other %1.txt").arg(i), "word");
+    }
+    // The listing the walk must reproduce: each folder's entries in the
+    // order the file system gives them, subfolders where they are met.
+    const std::function<void(const QString &, QStringList &)> reference = [&](const QString &folder, QStringList &out) {
+        QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        while (it.hasNext()) {
+            it.next();
+            if (it.fileInfo().isDir())
+                reference(it.filePath(), out);
+            else if (SearchKindOfFileName(it.fileName()) != SearchNoteKind::None)
+                out << it.filePath();
+        }
+    };
+    QStringList expected;
+    reference(f.root(), expected);
+    QStringList walked;
+    for (const SearchCandidate &c : SearchCandidates(f.root(), true))
+        walked << c.path;
+    EXPECT_EQ(walked, expected);
+
+    const SearchOptions o = options(QStringLiteral("über word"), true, false, true);
+    const QList<SearchResult> single = search(f, o);
+    EXPECT_GT(single.size(), 40);
+    EXPECT_LT(single.size(), 150);
+    for (const int threads : { 2, 3, 8 })
+        EXPECT_EQ(search(f, o, SearchScope::AllFolders, {}, threads), single) << threads;
 }

@@ -176,7 +176,9 @@ icaltimetype wallClock(const QDateTime &local)
 // A date-time property in the form chosen for the file.
 icalproperty *timeProperty(icalproperty *(*make)(icaltimetype), OrgDateTime value, const TimeForm &form)
 {
-    const QDateTime local = OrgToDateTime(value);
+    QDateTime local = OrgToDateTime(value);
+    if (!local.isValid()) // 0 ("not set") from a damaged file: its day and time as they are
+        local = QDateTime(OrgToDate(value), OrgToTime(value));
     if (form.tzid.isEmpty()) {
         icaltimetype t = wallClock(local.toUTC());
         t.zone = icaltimezone_get_utc_timezone();
@@ -585,7 +587,9 @@ Moment toMoment(icaltimetype t, icaltimezone *zone)
         t.zone = nullptr;
         m.local = QDateTime::fromSecsSinceEpoch(icaltime_as_timet_with_zone(t, zone));
     } else {
-        m.local = QDateTime(day, time); // floating: the reader's own time
+        // Floating: the reader's own wall-clock time (a time the clocks skip
+        // moves past the gap, as everywhere in the organiser).
+        m.local = OrgToDateTime(OrgEncode(day, time));
     }
     m.valid = m.local.isValid();
     m.day = m.local.date();
@@ -741,10 +745,18 @@ std::vector<Moment> expand(icalcomponent *event, icalcomponent *calendar, const 
         return starts;
     }
     qint64 lastKey = LLONG_MIN;
+    int steps = 0;
     for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t); t = icalrecur_iterator_next(it)) {
-        const Moment m = toMoment(t, icaltime_is_utc(dtstart) ? nullptr : zone);
-        if (!m.valid)
+        // Members we cannot use still count, so no rule runs for ever.
+        if (++steps > 4 * kMaxSeriesMembers) {
+            cut = true;
             break;
+        }
+        if (icaltime_is_utc(dtstart))
+            t.zone = icaltimezone_get_utc_timezone();
+        const Moment m = toMoment(t, zone);
+        if (!m.valid)
+            continue; // this member only
         if (open && m.day > limit) {
             cut = true;
             break;
@@ -755,13 +767,19 @@ std::vector<Moment> expand(icalcomponent *event, icalcomponent *calendar, const 
         }
         const qint64 key = occurrenceKey(m, data.start.date);
         if (key <= lastKey)
-            break; // a rule that does not move on
+            continue; // the same moment again (an hour clocks repeat)
         lastKey = key;
         starts.push_back(m);
     }
     icalrecur_iterator_free(it);
-    if (starts.empty())
-        starts.push_back(data.start);
+    // The start is always the first member, also where the rule would
+    // not give it.
+    const qint64 firstKey = occurrenceKey(data.start, data.start.date);
+    if (starts.empty() || occurrenceKey(starts.front(), data.start.date) != firstKey) {
+        starts.insert(starts.begin(), data.start);
+        if (rule.count > 0 && static_cast<int>(starts.size()) > rule.count)
+            starts.pop_back();
+    }
     return starts;
 }
 

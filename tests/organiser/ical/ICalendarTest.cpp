@@ -452,6 +452,32 @@ TEST_F(ICalendarTest, openEndedRulesAreExpandedForTwoYearsOrBecomeYearlyEvents)
     EXPECT_EQ(result.added, 109);
 }
 
+TEST_F(ICalendarTest, seriesInUtcAndFloatingTimeKeepTheirMoments)
+{
+    ScopedTimeZone zone("Europe/Berlin");
+    if (!zone.available())
+        GTEST_SKIP() << "no zone data";
+    const QByteArray file = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n"
+                            // Around the change to summer time on 29 March.
+                            "BEGIN:VEVENT\r\nUID:u\r\nDTSTART:20260328T080000Z\r\nDURATION:PT1H\r\n"
+                            "RRULE:FREQ=DAILY;COUNT=2\r\nSUMMARY:Utc\r\nEND:VEVENT\r\n"
+                            "BEGIN:VEVENT\r\nUID:f\r\nDTSTART:20260328T080000\r\nDURATION:PT1H\r\n"
+                            "RRULE:FREQ=DAILY;COUNT=2\r\nSUMMARY:Floating\r\nEND:VEVENT\r\n"
+                            // 1 January 2026 is a Thursday: the start is a member though the rule says Mondays.
+                            "BEGIN:VEVENT\r\nUID:m\r\nDTSTART;VALUE=DATE:20260101\r\n"
+                            "RRULE:FREQ=WEEKLY;BYDAY=MO;COUNT=3\r\nSUMMARY:Mondays\r\nEND:VEVENT\r\n"
+                            "END:VCALENDAR\r\n";
+    ASSERT_EQ(ImportICalendar(m_to, file).added, 7);
+    const auto startOf = [this](int i) { return OrgToDateTime(m_toSource.at(i)->StartTime); };
+    EXPECT_EQ(startOf(0), QDateTime(QDate(2026, 3, 28), QTime(9, 0)));
+    EXPECT_EQ(startOf(1), QDateTime(QDate(2026, 3, 29), QTime(10, 0)));
+    EXPECT_EQ(startOf(2), QDateTime(QDate(2026, 3, 28), QTime(8, 0)));
+    EXPECT_EQ(startOf(3), QDateTime(QDate(2026, 3, 29), QTime(8, 0)));
+    EXPECT_EQ(startOf(4).date(), QDate(2026, 1, 1));
+    EXPECT_EQ(startOf(5).date(), QDate(2026, 1, 5));
+    EXPECT_EQ(startOf(6).date(), QDate(2026, 1, 12));
+}
+
 struct BrokenCase
 {
     const char *name;

@@ -494,7 +494,9 @@ ICalExport WriteICalendar(const TPlanner &planner)
             }
             icalcomponent *event
                 = appointmentEvent(*e, uniqueUid(repeatId.toUtf8() + '-' + stamp(e->StartTime)), form, now);
-            icalproperty *member = icalproperty_new_x(repeatId.toUtf8().constData());
+            // A digest: the id comes from our file and may hold anything.
+            icalproperty *member = icalproperty_new_x(
+                QCryptographicHash::hash(repeatId.toUtf8(), QCryptographicHash::Sha1).toHex().left(16).constData());
             icalproperty_set_x_name(member, kSeriesX);
             icalcomponent_add_property(event, member);
             icalcomponent_add_component(cal, event);

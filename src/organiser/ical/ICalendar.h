@@ -22,8 +22,9 @@ class TPlanner;
 // the start reminder as a zero TRIGGER). A repeat series whose members
 // follow the daily, weekly, monthly (day clamped to the month's length) or
 // yearly rule travels as one VEVENT with RRULE, COUNT and an EXDATE per
-// deleted member; any other series travels member by member. A yearly
-// event is an all-day VEVENT repeating yearly without an end.
+// deleted member; any other series travels member by member, the members
+// marked alike in X-OSTRAVELINA-SERIES so an import joins them again. A
+// yearly event is an all-day VEVENT repeating yearly without an end.
 
 // Whether the planner holds anything WriteICalendar would write.
 bool HasICalendarContent(const TPlanner &planner);

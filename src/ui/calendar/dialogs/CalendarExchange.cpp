@@ -8,6 +8,7 @@
 #include "utilities/translation/Translation.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QProgressDialog>
@@ -34,10 +35,10 @@ QString chooseFile(QWidget *parent, bool save)
         return fileChooser()(save);
     const QString filter = GetText(2982) + QStringLiteral(" (*.ics *.ical *.ifb)");
     if (!save) {
-        return QFileDialog::getOpenFileName(parent, GetText(2980), QString(),
+        return QFileDialog::getOpenFileName(parent, GetText(2980), QDir::homePath(),
             filter + QStringLiteral(";;") + GetText(2911) + QStringLiteral(" (*)"));
     }
-    QString path = QFileDialog::getSaveFileName(parent, GetText(2981), QStringLiteral("calendar.ics"),
+    QString path = QFileDialog::getSaveFileName(parent, GetText(2981), QDir::home().filePath(QStringLiteral("calendar.ics")),
         GetText(2982) + QStringLiteral(" (*.ics)"));
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".ics");

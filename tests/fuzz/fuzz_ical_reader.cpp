@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         FUZZ_CHECK(e.Text == MakeDisplayText(e.Item->Subject, e.Item->Memo));
         FUZZ_CHECK(e.StartTime != 0 && e.StartTime < e.EndTime);
         FUZZ_CHECK(e.Item->RemindMinutesBefore >= 0);
-        FUZZ_CHECK(QStringLiteral("mm hh dd").split(QLatin1Char(' ')).contains(e.Item->RemindMinutesBeforeEH));
+        FUZZ_CHECK(
+            QStringLiteral("mm hh dd").split(QLatin1Char(' ')).contains(e.Item->RemindMinutesBeforeEH));
         if (!e.Item->RepeatID.isEmpty())
             FUZZ_CHECK(planner.CountSeries(e.Item->RepeatID) >= 1);
         if (e.AllDay) {

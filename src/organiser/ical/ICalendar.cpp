@@ -12,10 +12,9 @@
 #include <QTimeZone>
 #include <algorithm>
 #include <cmath>
+#include <libical/ical.h>
 #include <map>
 #include <optional>
-
-#include <libical/ical.h>
 
 namespace ov {
 
@@ -198,7 +197,7 @@ icalcomponent *displayAlarm(const QString &subject, int secondsBefore, const cha
 {
     icalcomponent *alarm = icalcomponent_new_valarm();
     icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-    icaltriggertype trigger{};
+    icaltriggertype trigger {};
     trigger.time = icaltime_null_time();
     trigger.duration = icaldurationtype_from_int(-secondsBefore);
     icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
@@ -222,8 +221,8 @@ QByteArray stamp(OrgDateTime v)
 }
 
 // The fields every VEVENT of an appointment carries.
-icalcomponent *appointmentEvent(const PlannerEntry &entry, const QByteArray &uid, const TimeForm &form,
-                                const icaltimetype &now)
+icalcomponent *appointmentEvent(
+    const PlannerEntry &entry, const QByteArray &uid, const TimeForm &form, const icaltimetype &now)
 {
     const TPlannerItem &item = *entry.Item;
     icalcomponent *event = icalcomponent_new_vevent();
@@ -244,8 +243,8 @@ icalcomponent *appointmentEvent(const PlannerEntry &entry, const QByteArray &uid
     addColor(event, entry.Color);
     if (item.RemindMinutesBefore > 0) {
         const QByteArray unit = item.RemindMinutesBeforeEH.toLatin1();
-        icalcomponent_add_component(event,
-            displayAlarm(item.Subject, item.RemindMinutesBefore * 60, unit.constData()));
+        icalcomponent_add_component(
+            event, displayAlarm(item.Subject, item.RemindMinutesBefore * 60, unit.constData()));
     }
     if (item.RemindAtEventStart)
         icalcomponent_add_component(event, displayAlarm(item.Subject, 0, nullptr));
@@ -349,7 +348,7 @@ std::optional<SeriesShape> detectSeries(const std::vector<const PlannerEntry *> 
         // yearly series from 29 February looks monthly with gaps).
         if (!fits || static_cast<size_t>(indices.back() + 1) > 2 * indices.size())
             continue;
-        SeriesShape shape{ rule, indices.back() + 1, {} };
+        SeriesShape shape { rule, indices.back() + 1, {} };
         if (best && best->count <= shape.count)
             continue;
         size_t at = 0;
@@ -445,7 +444,8 @@ ICalExport WriteICalendar(const TPlanner &planner)
 
     // The zone goes before the events: readers look it up when they meet
     // its TZID.
-    const bool anyTimed = std::any_of(saved.begin(), saved.end(), [](const PlannerEntry *e) { return !e->AllDay; });
+    const bool anyTimed
+        = std::any_of(saved.begin(), saved.end(), [](const PlannerEntry *e) { return !e->AllDay; });
     if (anyTimed && form.zone) {
         icalcomponent *zone = icalcomponent_new_clone(icaltimezone_get_component(form.zone));
         if (icalproperty *tzid = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY))
@@ -485,8 +485,9 @@ ICalExport WriteICalendar(const TPlanner &planner)
                     if (first.AllDay)
                         icalcomponent_add_property(event, dateProperty(icalproperty_new_exdate, day));
                     else
-                        icalcomponent_add_property(event, timeProperty(icalproperty_new_exdate,
-                            OrgEncode(day, OrgToTime(first.StartTime)), form));
+                        icalcomponent_add_property(event,
+                            timeProperty(
+                                icalproperty_new_exdate, OrgEncode(day, OrgToTime(first.StartTime)), form));
                 }
                 icalcomponent_add_component(cal, event);
                 result.appointments += static_cast<int>(members.size());
@@ -495,8 +496,11 @@ ICalExport WriteICalendar(const TPlanner &planner)
             icalcomponent *event
                 = appointmentEvent(*e, uniqueUid(repeatId.toUtf8() + '-' + stamp(e->StartTime)), form, now);
             // A digest: the id comes from our file and may hold anything.
-            icalproperty *member = icalproperty_new_x(
-                QCryptographicHash::hash(repeatId.toUtf8(), QCryptographicHash::Sha1).toHex().left(16).constData());
+            icalproperty *member
+                = icalproperty_new_x(QCryptographicHash::hash(repeatId.toUtf8(), QCryptographicHash::Sha1)
+                                         .toHex()
+                                         .left(16)
+                                         .constData());
             icalproperty_set_x_name(member, kSeriesX);
             icalcomponent_add_property(event, member);
             icalcomponent_add_component(cal, event);
@@ -513,9 +517,10 @@ ICalExport WriteICalendar(const TPlanner &planner)
         if (!day.isValid())
             continue;
         icalcomponent *event = icalcomponent_new_vevent();
-        icalcomponent_add_property(event, icalproperty_new_uid(
-            uniqueUid("yearly-" + day.toString(QStringLiteral("yyyyMMdd")).toLatin1() + '-' + subjectHash(y->Subject))
-                .constData()));
+        icalcomponent_add_property(event,
+            icalproperty_new_uid(uniqueUid("yearly-" + day.toString(QStringLiteral("yyyyMMdd")).toLatin1()
+                + '-' + subjectHash(y->Subject))
+                                     .constData()));
         icalcomponent_add_property(event, icalproperty_new_dtstamp(now));
         icalcomponent_add_property(event, icalproperty_new_summary(icalText(y->Subject).constData()));
         icalcomponent_add_property(event, dateProperty(icalproperty_new_dtstart, day));
@@ -648,7 +653,8 @@ void readAlarms(icalcomponent *event, icalcomponent *calendar, EventData &data)
             const Moment at = toMoment(trigger.time, zoneOf(p, calendar));
             if (!at.valid || at.date)
                 continue;
-            const QDateTime start = data.start.date ? QDateTime(data.start.day, QTime(0, 0)) : data.start.local;
+            const QDateTime start
+                = data.start.date ? QDateTime(data.start.day, QTime(0, 0)) : data.start.local;
             offset = start.secsTo(at.local);
         } else {
             offset = icaldurationtype_as_int(trigger.duration);
@@ -674,12 +680,12 @@ std::optional<EventData> readEvent(icalcomponent *event, icalcomponent *calendar
     data.memo = text(icalcomponent_get_description(event));
     data.color = readColor(event);
     data.cancelled = icalcomponent_get_status(event) == ICAL_STATUS_CANCELLED;
-    data.start = readMoment(icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY), icalproperty_get_dtstart,
-        calendar);
+    data.start = readMoment(
+        icalcomponent_get_first_property(event, ICAL_DTSTART_PROPERTY), icalproperty_get_dtstart, calendar);
     if (!data.start.valid)
         return std::nullopt;
-    const Moment end = readMoment(icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY), icalproperty_get_dtend,
-        calendar);
+    const Moment end = readMoment(
+        icalcomponent_get_first_property(event, ICAL_DTEND_PROPERTY), icalproperty_get_dtend, calendar);
     icalproperty *duration = icalcomponent_get_first_property(event, ICAL_DURATION_PROPERTY);
     if (data.start.date) {
         qint64 days = 1;
@@ -716,11 +722,11 @@ bool isEndlessYearly(icalcomponent *event, const EventData &data)
     const auto onlyOrNone = [](const short *by, int value) {
         return by[0] == ICAL_RECURRENCE_ARRAY_MAX || (by[0] == value && by[1] == ICAL_RECURRENCE_ARRAY_MAX);
     };
-    return r.freq == ICAL_YEARLY_RECURRENCE && r.interval <= 1 && r.count == 0 && icaltime_is_null_time(r.until)
-        && onlyOrNone(r.by_month, data.start.day.month()) && onlyOrNone(r.by_month_day, data.start.day.day())
-        && r.by_day[0] == ICAL_RECURRENCE_ARRAY_MAX && r.by_year_day[0] == ICAL_RECURRENCE_ARRAY_MAX
-        && r.by_week_no[0] == ICAL_RECURRENCE_ARRAY_MAX && r.by_set_pos[0] == ICAL_RECURRENCE_ARRAY_MAX
-        && data.spanDays == 0;
+    return r.freq == ICAL_YEARLY_RECURRENCE && r.interval <= 1 && r.count == 0
+        && icaltime_is_null_time(r.until) && onlyOrNone(r.by_month, data.start.day.month())
+        && onlyOrNone(r.by_month_day, data.start.day.day()) && r.by_day[0] == ICAL_RECURRENCE_ARRAY_MAX
+        && r.by_year_day[0] == ICAL_RECURRENCE_ARRAY_MAX && r.by_week_no[0] == ICAL_RECURRENCE_ARRAY_MAX
+        && r.by_set_pos[0] == ICAL_RECURRENCE_ARRAY_MAX && data.spanDays == 0;
 }
 
 // The starts of a repeating event's members, in order; false in `ended`
@@ -748,7 +754,8 @@ std::vector<Moment> expand(icalcomponent *event, icalcomponent *calendar, const 
     }
     qint64 lastKey = LLONG_MIN;
     int steps = 0;
-    for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t); t = icalrecur_iterator_next(it)) {
+    for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t);
+         t = icalrecur_iterator_next(it)) {
         // Members we cannot use still count, so no rule runs for ever.
         if (++steps > 4 * kMaxSeriesMembers) {
             cut = true;
@@ -849,8 +856,8 @@ ICalImportResult ImportICalendar(TPlanner &planner, const QByteArray &bytes, con
         if (icalcomponent_isa(root.get()) == ICAL_VCALENDAR_COMPONENT) {
             calendars.push_back(root.get());
         } else {
-            for (icalcomponent *c = icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT); c;
-                 c = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT))
+            for (icalcomponent *c = icalcomponent_get_first_component(root.get(), ICAL_VCALENDAR_COMPONENT);
+                 c; c = icalcomponent_get_next_component(root.get(), ICAL_VCALENDAR_COMPONENT))
                 calendars.push_back(c);
         }
     }
@@ -906,7 +913,8 @@ ICalImportResult ImportICalendar(TPlanner &planner, const QByteArray &bytes, con
                 if (progress)
                     progress(++done, total);
             };
-            if (icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY) && masters.contains(uid)) {
+            if (icalcomponent_get_first_property(event, ICAL_RECURRENCEID_PROPERTY)
+                && masters.contains(uid)) {
                 report(); // handled with its series
                 continue;
             }
@@ -1010,7 +1018,7 @@ ICalImportResult ImportICalendar(TPlanner &planner, const QByteArray &bytes, con
                     result.failedEvents << d.subject;
                     continue;
                 }
-                const EntryKey key{ d.subject, msKey(start), msKey(end) };
+                const EntryKey key { d.subject, msKey(start), msKey(end) };
                 if (existing.contains(key)) {
                     ++result.skipped;
                     continue;

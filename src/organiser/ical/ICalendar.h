@@ -65,6 +65,7 @@ using ICalProgress = std::function<void(int done, int total)>;
 // event equal to one (or to one added earlier from the same file) is
 // skipped. Any bytes are accepted. Nothing is added while the planner has no
 // item list.
-ICalImportResult ImportICalendar(TPlanner &planner, const QByteArray &bytes, const ICalProgress &progress = {});
+ICalImportResult ImportICalendar(
+    TPlanner &planner, const QByteArray &bytes, const ICalProgress &progress = {});
 
 } // namespace ov

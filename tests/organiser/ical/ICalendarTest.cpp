@@ -25,7 +25,7 @@ OrgDateTime at(int y, int m, int d, int h = 0, int mi = 0)
 struct Appointment
 {
     Appointment(QString s, OrgDateTime from, OrgDateTime to, bool whole = false, QString note = {},
-                ColorValue c = kDefaultAppointmentColor, int leadTime = 0, QString leadUnit = QStringLiteral("mm"))
+        ColorValue c = kDefaultAppointmentColor, int leadTime = 0, QString leadUnit = QStringLiteral("mm"))
         : subject(std::move(s))
         , start(from)
         , end(to)
@@ -34,8 +34,7 @@ struct Appointment
         , color(c)
         , lead(leadTime)
         , unit(std::move(leadUnit))
-    {
-    }
+    { }
     QString subject;
     OrgDateTime start = 0;
     OrgDateTime end = 0;
@@ -117,11 +116,13 @@ std::vector<Row> snapshot(const TPlanner &planner)
     for (const PlannerEntry *e : entries) {
         int group = -1;
         if (!e->Item->RepeatID.isEmpty() && planner.CountSeries(e->Item->RepeatID) >= 2)
-            group = static_cast<int>(groups.emplace(e->Item->RepeatID, static_cast<int>(groups.size())).value());
+            group = static_cast<int>(
+                groups.emplace(e->Item->RepeatID, static_cast<int>(groups.size())).value());
         const TPlannerItem &item = *e->Item;
         rows.emplace_back(item.Subject, item.Memo, std::llround(e->StartTime * 86400000.0),
             std::llround(e->EndTime * 86400000.0), e->AllDay, e->Color, item.RemindMinutesBefore,
-            item.RemindMinutesBefore ? item.RemindMinutesBeforeEH : QString(), item.RemindAtEventStart, group);
+            item.RemindMinutesBefore ? item.RemindMinutesBeforeEH : QString(), item.RemindAtEventStart,
+            group);
         EXPECT_EQ(e->Text, MakeDisplayText(item.Subject, item.Memo));
     }
     return rows;
@@ -136,7 +137,7 @@ protected:
         m_to.SetSource(&m_toSource);
     }
 
-    FakeClock m_clock{ QDateTime(QDate(2026, 3, 14), QTime(10, 0)) };
+    FakeClock m_clock { QDateTime(QDate(2026, 3, 14), QTime(10, 0)) };
     PlannerSource m_fromSource;
     TPlanner m_from;
     PlannerSource m_toSource;
@@ -152,17 +153,20 @@ struct RoundTripCase
     int events; // VEVENTs in the file
 };
 
-const QString kMemo = QStringLiteral("Room 3, first floor; bring: keys\\notes\nsecond line \u201cGr\u00f6\u00dfe\u201d \u20ac");
+const QString kMemo = QStringLiteral(
+    "Room 3, first floor; bring: keys\\notes\nsecond line \u201cGr\u00f6\u00dfe\u201d \u20ac");
 
 const RoundTripCase kRoundTrips[] = {
     { "single timed with memo and advance reminder",
         [](TPlanner &p) {
-            add(p, { "Dentist", at(2026, 3, 10, 9, 30), at(2026, 3, 10, 11, 0), false, kMemo, RgbColor(10, 20, 30), 15 });
+            add(p,
+                { "Dentist", at(2026, 3, 10, 9, 30), at(2026, 3, 10, 11, 0), false, kMemo,
+                    RgbColor(10, 20, 30), 15 });
         },
         { "SUMMARY:Dentist", "TRIGGER:-PT15M", "ACTION:DISPLAY" }, 1 },
     { "all-day one day with start reminder",
         [](TPlanner &p) {
-            Appointment a{ "Holiday", at(2026, 5, 1), at(2026, 5, 1), true };
+            Appointment a { "Holiday", at(2026, 5, 1), at(2026, 5, 1), true };
             a.atStart = true;
             add(p, a);
         },
@@ -173,10 +177,16 @@ const RoundTripCase kRoundTrips[] = {
         },
         { "DTSTART;VALUE=DATE:20260629", "DTEND;VALUE=DATE:20260702", "TRIGGER:-P2D", "COLOR:red" }, 1 },
     { "lead time in hours keeps its unit",
-        [](TPlanner &p) { add(p, { "Train", at(2026, 4, 2, 7, 5), at(2026, 4, 2, 8, 0), false, {}, kDefaultAppointmentColor, 120, "hh" }); },
+        [](TPlanner &p) {
+            add(p,
+                { "Train", at(2026, 4, 2, 7, 5), at(2026, 4, 2, 8, 0), false, {}, kDefaultAppointmentColor,
+                    120, "hh" });
+        },
         { "X-OSTRAVELINA-LEAD-UNIT:hh" }, 1 },
     { "daily series",
-        [](TPlanner &p) { addSeries(p, { "Course", at(2026, 3, 30, 18, 0), at(2026, 3, 30, 19, 30) }, Kind::Daily, 3); },
+        [](TPlanner &p) {
+            addSeries(p, { "Course", at(2026, 3, 30, 18, 0), at(2026, 3, 30, 19, 30) }, Kind::Daily, 3);
+        },
         { "RRULE:FREQ=DAILY;COUNT=3" }, 1 },
     { "weekly series with a deleted member",
         [](TPlanner &p) {
@@ -184,16 +194,24 @@ const RoundTripCase kRoundTrips[] = {
         },
         { "RRULE:FREQ=WEEKLY;COUNT=5", "EXDATE" }, 1 },
     { "monthly series from 31 January keeps to the month's last day",
-        [](TPlanner &p) { addSeries(p, { "Rent", at(2026, 1, 31, 8, 0), at(2026, 1, 31, 8, 30) }, Kind::Monthly, 5); },
+        [](TPlanner &p) {
+            addSeries(p, { "Rent", at(2026, 1, 31, 8, 0), at(2026, 1, 31, 8, 30) }, Kind::Monthly, 5);
+        },
         { "RRULE:FREQ=MONTHLY;COUNT=5;BYMONTHDAY=28,29,30,31;BYSETPOS=-1" }, 1 },
     { "monthly all-day series from the 30th",
-        [](TPlanner &p) { addSeries(p, { "Report", at(2027, 1, 30), at(2027, 1, 30), true }, Kind::Monthly, 3); },
+        [](TPlanner &p) {
+            addSeries(p, { "Report", at(2027, 1, 30), at(2027, 1, 30), true }, Kind::Monthly, 3);
+        },
         { "BYMONTHDAY=28,29,30;BYSETPOS=-1" }, 1 },
     { "yearly all-day series",
-        [](TPlanner &p) { addSeries(p, { "Checkup", at(2026, 5, 3), at(2026, 5, 4), true }, Kind::Yearly, 4); },
+        [](TPlanner &p) {
+            addSeries(p, { "Checkup", at(2026, 5, 3), at(2026, 5, 4), true }, Kind::Yearly, 4);
+        },
         { "RRULE:FREQ=YEARLY;COUNT=4" }, 1 },
     { "yearly series from 29 February travels member by member",
-        [](TPlanner &p) { addSeries(p, { "Leap", at(2028, 2, 29, 12, 0), at(2028, 2, 29, 13, 0) }, Kind::Yearly, 3); },
+        [](TPlanner &p) {
+            addSeries(p, { "Leap", at(2028, 2, 29, 12, 0), at(2028, 2, 29, 13, 0) }, Kind::Yearly, 3);
+        },
         {}, 3 },
     { "a series whose members differ travels member by member",
         [](TPlanner &p) {
@@ -359,7 +377,8 @@ const char kHandWritten[] = "BEGIN:VCALENDAR\r\n"
 
 OrgDateTime newYork(int y, int m, int d, int h, int mi)
 {
-    return OrgFromDateTime(QDateTime(QDate(y, m, d), QTime(h, mi), QTimeZone("America/New_York")).toLocalTime());
+    return OrgFromDateTime(
+        QDateTime(QDate(y, m, d), QTime(h, mi), QTimeZone("America/New_York")).toLocalTime());
 }
 
 TEST_F(ICalendarTest, handWrittenFile_zonesExceptionsOverridesAndDurations)
@@ -440,7 +459,7 @@ TEST_F(ICalendarTest, openEndedRulesAreExpandedForTwoYearsOrBecomeYearlyEvents)
                             "RRULE:FREQ=YEARLY;UNTIL=20280101\r\nSUMMARY:New year\r\nEND:VEVENT\r\n"
                             "END:VCALENDAR\r\n";
     const ICalImportResult result = ImportICalendar(m_to, file);
-    EXPECT_EQ(result.openSeries, QStringList{ QStringLiteral("Gym") });
+    EXPECT_EQ(result.openSeries, QStringList { QStringLiteral("Gym") });
     // Today is 14 March 2026: Mondays from 16 March 2026 to 13 March 2028.
     ASSERT_EQ(m_toSource.count(), 105 + 3);
     EXPECT_EQ(OrgToDate(m_toSource.at(104)->StartTime), QDate(2028, 3, 13));
@@ -457,16 +476,17 @@ TEST_F(ICalendarTest, seriesInUtcAndFloatingTimeKeepTheirMoments)
     ScopedTimeZone zone("Europe/Berlin");
     if (!zone.available())
         GTEST_SKIP() << "no zone data";
-    const QByteArray file = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n"
-                            // Around the change to summer time on 29 March.
-                            "BEGIN:VEVENT\r\nUID:u\r\nDTSTART:20260328T080000Z\r\nDURATION:PT1H\r\n"
-                            "RRULE:FREQ=DAILY;COUNT=2\r\nSUMMARY:Utc\r\nEND:VEVENT\r\n"
-                            "BEGIN:VEVENT\r\nUID:f\r\nDTSTART:20260328T080000\r\nDURATION:PT1H\r\n"
-                            "RRULE:FREQ=DAILY;COUNT=2\r\nSUMMARY:Floating\r\nEND:VEVENT\r\n"
-                            // 1 January 2026 is a Thursday: the start is a member though the rule says Mondays.
-                            "BEGIN:VEVENT\r\nUID:m\r\nDTSTART;VALUE=DATE:20260101\r\n"
-                            "RRULE:FREQ=WEEKLY;BYDAY=MO;COUNT=3\r\nSUMMARY:Mondays\r\nEND:VEVENT\r\n"
-                            "END:VCALENDAR\r\n";
+    const QByteArray file
+        = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:x\r\n"
+          // Around the change to summer time on 29 March.
+          "BEGIN:VEVENT\r\nUID:u\r\nDTSTART:20260328T080000Z\r\nDURATION:PT1H\r\n"
+          "RRULE:FREQ=DAILY;COUNT=2\r\nSUMMARY:Utc\r\nEND:VEVENT\r\n"
+          "BEGIN:VEVENT\r\nUID:f\r\nDTSTART:20260328T080000\r\nDURATION:PT1H\r\n"
+          "RRULE:FREQ=DAILY;COUNT=2\r\nSUMMARY:Floating\r\nEND:VEVENT\r\n"
+          // 1 January 2026 is a Thursday: the start is a member though the rule says Mondays.
+          "BEGIN:VEVENT\r\nUID:m\r\nDTSTART;VALUE=DATE:20260101\r\n"
+          "RRULE:FREQ=WEEKLY;BYDAY=MO;COUNT=3\r\nSUMMARY:Mondays\r\nEND:VEVENT\r\n"
+          "END:VCALENDAR\r\n";
     ASSERT_EQ(ImportICalendar(m_to, file).added, 7);
     const auto startOf = [this](int i) { return OrgToDateTime(m_toSource.at(i)->StartTime); };
     EXPECT_EQ(startOf(0), QDateTime(QDate(2026, 3, 28), QTime(9, 0)));
@@ -498,34 +518,41 @@ TEST_F(ICalendarTest, malformedInput_neverCrashesAndCountsWhatFailed)
         { "empty", "", true, 0, 0 },
         { "not a calendar", "hello world\r\n", true, 0, 0 },
         { "binary", QByteArray("\x00\xff\xfe BEGIN:VCALENDAR", 20), true, 0, 0 },
-        { "event outside a calendar", "BEGIN:VEVENT\r\nDTSTART:20260101T100000\r\nEND:VEVENT\r\n", true, 0, 0 },
-        { "calendar never closed", "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:20260101T100000\r\nSUMMARY:x\r\n", false,
-            1, 0 },
-        { "event without a start", calendar("BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:No start\r\nEND:VEVENT\r\n"), false, 0,
-            1 },
-        { "impossible date", calendar("BEGIN:VEVENT\r\nDTSTART:20261340T250000\r\nSUMMARY:x\r\nEND:VEVENT\r\n"), false,
-            0, 1 },
-        { "end before start",
-            calendar("BEGIN:VEVENT\r\nDTSTART:20260101T100000\r\nDTEND:20250101T100000\r\nEND:VEVENT\r\n"), false, 1,
+        { "event outside a calendar", "BEGIN:VEVENT\r\nDTSTART:20260101T100000\r\nEND:VEVENT\r\n", true, 0,
             0 },
+        { "calendar never closed",
+            "BEGIN:VCALENDAR\r\nBEGIN:VEVENT\r\nDTSTART:20260101T100000\r\nSUMMARY:x\r\n", false, 1, 0 },
+        { "event without a start", calendar("BEGIN:VEVENT\r\nUID:1\r\nSUMMARY:No start\r\nEND:VEVENT\r\n"),
+            false, 0, 1 },
+        { "impossible date",
+            calendar("BEGIN:VEVENT\r\nDTSTART:20261340T250000\r\nSUMMARY:x\r\nEND:VEVENT\r\n"), false, 0, 1 },
+        { "end before start",
+            calendar("BEGIN:VEVENT\r\nDTSTART:20260101T100000\r\nDTEND:20250101T100000\r\nEND:VEVENT\r\n"),
+            false, 1, 0 },
         { "rule that never matches",
-            calendar("BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20260101\r\nRRULE:FREQ=MONTHLY;BYMONTH=2;BYMONTHDAY=30\r\n"
+            calendar("BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20260101\r\nRRULE:FREQ=MONTHLY;BYMONTH=2;BYMONTHDAY="
+                     "30\r\n"
                      "END:VEVENT\r\n"),
             false, 1, 0 },
-        { "rule garbage", calendar("BEGIN:VEVENT\r\nDTSTART:20260101T100000\r\nRRULE:FREQ=;;COUNT=x\r\nEND:VEVENT\r\n"),
+        { "rule garbage",
+            calendar("BEGIN:VEVENT\r\nDTSTART:20260101T100000\r\nRRULE:FREQ=;;COUNT=x\r\nEND:VEVENT\r\n"),
             false, 1, 0 },
         { "unknown zone is taken as local",
-            calendar("BEGIN:VEVENT\r\nDTSTART;TZID=Mars/Olympus:20260101T100000\r\nEND:VEVENT\r\n"), false, 1, 0 },
+            calendar("BEGIN:VEVENT\r\nDTSTART;TZID=Mars/Olympus:20260101T100000\r\nEND:VEVENT\r\n"), false, 1,
+            0 },
         { "broken alarm",
-            calendar("BEGIN:VEVENT\r\nDTSTART:20260101T100000\r\nBEGIN:VALARM\r\nTRIGGER:soon\r\nEND:VALARM\r\n"
-                     "END:VEVENT\r\n"),
+            calendar(
+                "BEGIN:VEVENT\r\nDTSTART:20260101T100000\r\nBEGIN:VALARM\r\nTRIGGER:soon\r\nEND:VALARM\r\n"
+                "END:VEVENT\r\n"),
             false, 1, 0 },
         { "override without a start",
-            calendar("BEGIN:VEVENT\r\nUID:s\r\nDTSTART:20260101T100000\r\nRRULE:FREQ=DAILY;COUNT=2\r\nEND:VEVENT\r\n"
+            calendar("BEGIN:VEVENT\r\nUID:s\r\nDTSTART:20260101T100000\r\nRRULE:FREQ=DAILY;COUNT=2\r\nEND:"
+                     "VEVENT\r\n"
                      "BEGIN:VEVENT\r\nUID:s\r\nRECURRENCE-ID:20260102T100000\r\nEND:VEVENT\r\n"),
             false, 2, 1 },
         { "huge count is cut",
-            calendar("BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20260101\r\nRRULE:FREQ=DAILY;COUNT=999999\r\nEND:VEVENT\r\n"),
+            calendar("BEGIN:VEVENT\r\nDTSTART;VALUE=DATE:20260101\r\nRRULE:FREQ=DAILY;COUNT=999999\r\nEND:"
+                     "VEVENT\r\n"),
             false, kMaxSeriesMembers, 0 },
     };
     for (const BrokenCase &c : cases) {
@@ -544,7 +571,8 @@ TEST_F(ICalendarTest, malformedInput_neverCrashesAndCountsWhatFailed)
 TEST_F(ICalendarTest, exportWritesOnlySavedAppointments)
 {
     EXPECT_FALSE(HasICalendarContent(m_from));
-    m_from.AddGeneratedOccurrence(QStringLiteral("Birthday"), kColorBlack, QDate(2026, 3, 1), QDate(2026, 3, 1));
+    m_from.AddGeneratedOccurrence(
+        QStringLiteral("Birthday"), kColorBlack, QDate(2026, 3, 1), QDate(2026, 3, 1));
     PlannerEntry foreign;
     foreign.Text = QStringLiteral("foreign");
     foreign.StartTime = at(2026, 3, 1, 9, 0);

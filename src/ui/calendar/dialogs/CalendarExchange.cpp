@@ -38,8 +38,8 @@ QString chooseFile(QWidget *parent, bool save)
         return QFileDialog::getOpenFileName(parent, GetText(2980), QDir::homePath(),
             filter + QStringLiteral(";;") + GetText(2911) + QStringLiteral(" (*)"));
     }
-    QString path = QFileDialog::getSaveFileName(parent, GetText(2981), QDir::home().filePath(QStringLiteral("calendar.ics")),
-        GetText(2982) + QStringLiteral(" (*.ics)"));
+    QString path = QFileDialog::getSaveFileName(parent, GetText(2981),
+        QDir::home().filePath(QStringLiteral("calendar.ics")), GetText(2982) + QStringLiteral(" (*.ics)"));
     if (!path.isEmpty() && QFileInfo(path).suffix().isEmpty())
         path += QStringLiteral(".ics");
     return path;
@@ -119,11 +119,13 @@ bool ImportICalendarFile(QWidget *parent, TPlanner &planner, const QString &path
     if (result.failed > 0) {
         QStringList names = result.failedEvents;
         names.removeAll(QString());
-        message += QStringLiteral("\n") + GetText(2984).arg(names.isEmpty()
-            ? QString::number(result.failed) : ElideForMessage(names.join(QStringLiteral(", "))));
+        message += QStringLiteral("\n")
+            + GetText(2984).arg(names.isEmpty() ? QString::number(result.failed)
+                                                : ElideForMessage(names.join(QStringLiteral(", "))));
     }
     if (!result.openSeries.isEmpty())
-        message += QStringLiteral("\n") + GetText(2985).arg(ElideForMessage(result.openSeries.join(QStringLiteral(", "))));
+        message += QStringLiteral("\n")
+            + GetText(2985).arg(ElideForMessage(result.openSeries.join(QStringLiteral(", "))));
     ShowMessage(MessageKind::Information, message);
     return true;
 }

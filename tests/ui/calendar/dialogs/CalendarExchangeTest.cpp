@@ -3,8 +3,8 @@
 #include "organiser/calendar/TPlanner.h"
 #include "organiser/ical/ICalendar.h"
 #include "support/FakeClock.h"
-#include "support/SettingsFixtures.h"
 #include "support/ScriptedPrompter.h"
+#include "support/SettingsFixtures.h"
 #include "utilities/translation/Translation.h"
 
 #include <QFile>
@@ -70,7 +70,7 @@ TEST_F(CalendarExchangeTest, importAddsOnceThenSkipsAndNamesWhatFailed)
 {
     m_path = write("in.ics", kFile);
     ImportICalendar(nullptr, m_planner);
-    EXPECT_EQ(m_asked, QList<bool>{ false });
+    EXPECT_EQ(m_asked, QList<bool> { false });
     EXPECT_EQ(m_source.count(), 1);
     EXPECT_EQ(m_planner.Yearly().size(), 1u);
     EXPECT_EQ(m_requests, 2); // the yearly event's occurrences were made anew
@@ -122,15 +122,16 @@ TEST_F(CalendarExchangeTest, exportWritesTheFileOrSaysWhyNot)
     EXPECT_FALSE(CanExportICalendar(m_planner));
     ExportICalendar(nullptr, m_planner);
     EXPECT_TRUE(m_asked.isEmpty());
-    EXPECT_EQ(m_prompter.texts(), QStringList{ GetText(2989) });
+    EXPECT_EQ(m_prompter.texts(), QStringList { GetText(2989) });
 
     ASSERT_TRUE(ImportICalendarFile(nullptr, m_planner, write("in.ics", kFile)));
     EXPECT_TRUE(CanExportICalendar(m_planner));
     m_prompter.clear();
     m_path = m_dir.filePath(QStringLiteral("out.ics"));
     ExportICalendar(nullptr, m_planner);
-    EXPECT_EQ(m_asked, QList<bool>{ true });
-    EXPECT_EQ(m_prompter.texts(), QStringList{ QStringLiteral("Appointments exported: 1, yearly events: 1") });
+    EXPECT_EQ(m_asked, QList<bool> { true });
+    EXPECT_EQ(
+        m_prompter.texts(), QStringList { QStringLiteral("Appointments exported: 1, yearly events: 1") });
     QFile out(m_path);
     ASSERT_TRUE(out.open(QIODevice::ReadOnly));
     PlannerSource source;

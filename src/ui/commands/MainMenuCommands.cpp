@@ -229,6 +229,10 @@ const MenuCommand kCommands[] = {
     { .name = "ActionSelectFavNote3", .text = TextNo(2183), .suffix = " 3", .shortcut = "Ctrl+Shift+F12", .flags = F::Implemented },
     { .name = "ActionNextTab", .text = TextNo(2244), .shortcut = "Ctrl+Tab", .flags = F::Implemented },
     { .name = "ActionPrevTab", .text = TextNo(2245), .shortcut = "Ctrl+Shift+Tab", .flags = F::Implemented },
+
+    // --- Calendar exchange (iCalendar files) ------------------------------------
+    { .name = "mnuPlannerImportICal", .text = TextNo(2980), .flags = F::Dialog },
+    { .name = "mnuPlannerExportICal", .text = TextNo(2981), .flags = F::Dialog },
 };
 
 // The menus in the order they are built: each menu bar menu, then its
@@ -240,7 +244,7 @@ const MenuLayout kLayout[] = {
         "ActionSave ActionSaveAll ActionRenameNote mnuDelete - "
         "mnuFileEncrypt mnuFileDecrypt - "
         "ActionNextFile ActionPrevFile ActionRefreshNotelist mnuNotesByDate >mnuNotesLocations - "
-        "mnuExport mnuExportAllNotes mnuSendByMail - "
+        "mnuExport mnuExportAllNotes mnuSendByMail mnuPlannerImportICal mnuPlannerExportICal - "
         "ActionPrint ActionPrintPreview mnuPrintSettings - "
         "ActionToTraybar mnuExit" },
     // The Notes module lists the note locations below the last separator.

@@ -6,7 +6,8 @@
 // the open baseline. Also the file's size against the RTF of the same
 // document, and how the .rvf file is made up.
 //
-//   large_note_bench [runs]      (default 3; the best run counts)
+//   large_note_bench [runs] [megabytes...]   (default 3 runs, the best counts;
+//                                             notes of 1 and 5 MB)
 
 #include "documents/rtf/Rtf.h"
 #include "documents/rvf/Rvf.h"
@@ -23,6 +24,7 @@
 #include <QUrl>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 
 using namespace ov;
@@ -59,7 +61,10 @@ void BuildLargeNote(QTextDocument &doc, qsizetype textBytes)
             cursor.insertBlock();
         }
         for (int w = 0; w < 24; ++w) {
-            const QTextCharFormat &format = w % 7 == 3 ? bold : w % 11 == 5 ? italic : w % 13 == 8 ? red : plain;
+            const QTextCharFormat &format = w % 7 == 3 ? bold
+                : w % 11 == 5                          ? italic
+                : w % 13 == 8                          ? red
+                                                       : plain;
             cursor.insertText(words[(paragraph + w) % 6], format);
         }
         if (paragraph % 100 == 50) {
@@ -80,15 +85,32 @@ void BuildLargeNote(QTextDocument &doc, qsizetype textBytes)
     }
 }
 
-// The best of `runs` timings, in milliseconds.
-double Best(int runs, const std::function<void()> &work)
+double ThreadCpuMs()
 {
-    double best = 1e300;
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The best of `runs` timings, in milliseconds: wall clock, and the CPU time
+// of this thread (steadier on a shared machine, where the wall clock counts
+// the time other processes hold the cores).
+struct Timing
+{
+    double wall = 1e300;
+    double cpu = 1e300;
+};
+
+Timing Best(int runs, const std::function<void()> &work)
+{
+    Timing best;
     for (int run = 0; run < runs; ++run) {
         QElapsedTimer timer;
+        const double cpu = ThreadCpuMs();
         timer.start();
         work();
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
+        best.wall = std::min(best.wall, timer.nsecsElapsed() / 1e6);
+        best.cpu = std::min(best.cpu, ThreadCpuMs() - cpu);
     }
     return best;
 }
@@ -119,7 +141,12 @@ int main(int argc, char **argv)
 
     std::printf("%-6s %9s %9s %9s %9s %9s %8s %8s  %s\n", "note", "setPlain", "open", "save", "write",
         "open/x", "save/x", "", "sizes");
-    for (const qsizetype megabytes : { 1, 5 }) {
+    QList<qsizetype> sizes;
+    for (int i = 2; i < argc; ++i)
+        sizes.append(std::max(1, QByteArray(argv[i]).toInt()));
+    if (sizes.isEmpty())
+        sizes = { 1, 5 };
+    for (const qsizetype megabytes : std::as_const(sizes)) {
         QTextDocument source;
         BuildLargeNote(source, megabytes * 1000 * 1000);
         const QString text = source.toPlainText();
@@ -129,21 +156,21 @@ int main(int argc, char **argv)
         if (rvf.isEmpty() || !WriteBytes(path, rvf))
             return 1;
 
-        const double setPlain = Best(runs, [&] {
+        const Timing setPlain = Best(runs, [&] {
             QTextDocument doc;
             doc.setPlainText(text);
         });
         bool loaded = true;
-        const double open = Best(runs, [&] {
+        const Timing open = Best(runs, [&] {
             QTextDocument doc;
             loaded = LoadRvf(ReadBytes(path), doc).loaded() && loaded;
         });
-        const double save = Best(runs, [&] {
+        const Timing save = Best(runs, [&] {
             QByteArray bytes;
             SaveRvf(source, bytes);
             WriteBytes(path, bytes);
         });
-        const double write = Best(runs, [&] { WriteBytes(path, rvf); });
+        const Timing write = Best(runs, [&] { WriteBytes(path, rvf); });
 
         // How the file is made up: the text section against the document.
         const RvfContainer container = ParseRvfContainer(rvf);
@@ -151,11 +178,15 @@ int main(int argc, char **argv)
         const RvfSection *documentSection = container.find("document");
         std::printf("%2lld MB  %7.1fms %7.1fms %7.1fms %7.1fms %8.2fx %7.2fx %8s  text %.2f MB, "
                     ".rvf %.2f MB (text section %.2f MB, document %.2f MB), .rtf %.2f MB%s\n",
-            static_cast<long long>(megabytes), setPlain, open, save, write, open / setPlain, save / setPlain, "",
-            text.toUtf8().size() / 1e6, rvf.size() / 1e6, textSection ? textSection->data.size() / 1e6 : 0.0,
+            static_cast<long long>(megabytes), setPlain.wall, open.wall, save.wall, write.wall,
+            open.wall / setPlain.wall, save.wall / setPlain.wall, "", text.toUtf8().size() / 1e6,
+            rvf.size() / 1e6, textSection ? textSection->data.size() / 1e6 : 0.0,
             documentSection ? documentSection->data.size() / 1e6 : 0.0, rtf.size() / 1e6,
             loaded ? "" : "  LOAD FAILED");
+        std::printf("  CPU  %7.1fms %7.1fms %7.1fms %7.1fms %8.2fx %7.2fx\n", setPlain.cpu, open.cpu,
+            save.cpu, write.cpu, open.cpu / setPlain.cpu, save.cpu / setPlain.cpu);
     }
-    std::printf("open/x and save/x: against the setPlainText baseline (targets: open <= 2x, save <= 1x)\n");
+    std::printf("open/x and save/x: against the setPlainText baseline (targets: open <= 2x, save <= 1x);\n"
+                "CPU: the same runs in CPU time of the thread\n");
     return 0;
 }

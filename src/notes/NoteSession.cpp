@@ -30,14 +30,16 @@ const QString kOpenError = QStringLiteral("ERROR: Could not open note!");
 // Reads an encrypted note: the file here, under the file layer's rules; the
 // key derivation and the decryption, which take seconds at the highest cost
 // a file may ask for, off the interface thread.
-EncryptedNoteReadResult ReadEncryptedOffThread(const QString &path, const QString &password, EncryptedNoteKey *key)
+EncryptedNoteReadResult ReadEncryptedOffThread(
+    const QString &path, const QString &password, EncryptedNoteKey *key)
 {
     if (key)
         key->clear();
     QByteArray bytes;
     if (!ReadFileBytes(path, bytes))
         return {};
-    return RunOffInterfaceThread([&bytes, &password, key] { return ReadEncryptedNote(bytes, password, {}, key); });
+    return RunOffInterfaceThread(
+        [&bytes, &password, key] { return ReadEncryptedNote(bytes, password, {}, key); });
 }
 
 // Marks a derivation in progress for its scope; the interface keeps running
@@ -275,8 +277,8 @@ bool NoteSession::openDamaged(const QString &path, const QString &damage)
     if (!newest.isEmpty())
         buttons << GetText(2832);
     buttons << GetText(2833) << GetText(2834);
-    const int chosen = prompter().taskChooseButton(GetText(2830),
-        GetText(2831) + QStringLiteral("<br><br>") + damage.toHtmlEscaped(), buttons);
+    const int chosen = prompter().taskChooseButton(
+        GetText(2830), GetText(2831) + QStringLiteral("<br><br>") + damage.toHtmlEscaped(), buttons);
     const QString button = chosen >= 1 && chosen <= buttons.size() ? buttons.at(chosen - 1) : QString();
 
     if (!newest.isEmpty() && button == GetText(2832)) {
@@ -491,9 +493,12 @@ bool NoteSession::loadCopyInto(const QString &path, QTextDocument &document) con
         QByteArray bytes;
         return ReadFileBytes(path, bytes) && LoadRvf(bytes, document).loaded();
     }
-    // A preview chosen in a dialog: derived here, so that no event loop
-    // runs between the choice and the dialog that shows it.
-    EncryptedNoteReadResult result = ReadEncryptedNoteFile(path, m_password);
+    // The key of a planted generation may ask for the highest cost: derived
+    // off the interface thread with the busy cursor, as when opening. The
+    // file's bytes are read first, so a save meanwhile cannot change what is
+    // shown.
+    const BusyCursorGuard busy;
+    EncryptedNoteReadResult result = ReadEncryptedOffThread(path, m_password, nullptr);
     const WipedOnExit wipePlain(result.plain);
     return result.status == EncryptedNoteStatus::Ok && LoadTextNoteData(result.plain, document);
 }

@@ -162,7 +162,13 @@ QByteArray TabFileBytes(const QList<OpenTab> &tabs, int activeIndex, const QStri
 bool WriteTabFile(
     const QString &path, const QList<OpenTab> &tabs, int activeIndex, const QString &programPath)
 {
-    return SaveTextFile(path, TabFileText(tabs, activeIndex, programPath));
+    // Every save-all writes the tabs: a file that already holds these bytes
+    // is left alone (no write to a synced or flash folder for nothing).
+    const QByteArray bytes = TabFileBytes(tabs, activeIndex, programPath);
+    QByteArray onDisk;
+    if (QFileInfo(path).isFile() && ReadFileBytes(path, onDisk) && onDisk == bytes)
+        return true;
+    return SaveTextFile(path, QString::fromUtf8(bytes));
 }
 
 TabFileContent ParseTabFile(const QStringList &lines, const QString &programPath)

@@ -41,7 +41,8 @@ struct OpenTab
 // like an encrypted one, so the file never gains lines the user did not have.
 QString TabFileText(const QList<OpenTab> &tabs, int activeIndex, const QString &programPath);
 QByteArray TabFileBytes(const QList<OpenTab> &tabs, int activeIndex, const QString &programPath);
-// Written atomically through the file layer, without backup generations.
+// Written atomically through the file layer, without backup generations;
+// not written at all when the file already holds exactly these bytes.
 bool WriteTabFile(
     const QString &path, const QList<OpenTab> &tabs, int activeIndex, const QString &programPath);
 

@@ -3,7 +3,9 @@
 #include "support/FakeClock.h"
 #include "support/TestFiles.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QSet>
 #include <QTemporaryDir>
@@ -94,6 +96,49 @@ INSTANTIATE_TEST_SUITE_P(TabFile, TabFileWriteCases,
             { tab(kA), tab(QStringLiteral("/notes/evil\r\nFile=/etc/passwd"), true) }, 1, kPosixProgram,
             "File=/notes/a.rvf\r\n" }),
     [](const ::testing::TestParamInfo<WriteCase> &info) { return std::string(info.param.name); });
+
+TEST(TabFileWriteTest, UnchangedTabsLeaveTheFileAloneChangedOnesRewriteIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString file = dir.filePath(QLatin1String(kTabFileName));
+    ASSERT_TRUE(WriteTabFile(file, { tab(kA), tab(kB) }, 0, kPosixProgram));
+    const QDateTime old = QDateTime::currentDateTime().addDays(-3);
+    const auto setOld = [&] {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(old, QFileDevice::FileModificationTime));
+    };
+    setOld();
+    const QByteArray first = readAll(file);
+
+    // The same tabs: not written again.
+    ASSERT_TRUE(WriteTabFile(file, { tab(kA), tab(kB) }, 0, kPosixProgram));
+    EXPECT_EQ(QFileInfo(file).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch());
+    EXPECT_EQ(readAll(file), first);
+
+    // Another active tab, a lock, a tab more, or a file changed elsewhere:
+    // each is written.
+    const struct
+    {
+        QList<OpenTab> tabs;
+        int active;
+        QByteArray elsewhere; // written over the file first when not empty
+    } changes[] = {
+        { { tab(kA), tab(kB) }, 1, {} },
+        { { tab(kA), tab(kB, true) }, 1, {} },
+        { { tab(kA), tab(kB, true), tab(kC) }, 1, {} },
+        { { tab(kA), tab(kB, true), tab(kC) }, 1, "File=/elsewhere.rvf\r\n" },
+    };
+    for (const auto &change : changes) {
+        if (!change.elsewhere.isEmpty())
+            writeAll(file, change.elsewhere);
+        setOld();
+        ASSERT_TRUE(WriteTabFile(file, change.tabs, change.active, kPosixProgram));
+        EXPECT_NE(QFileInfo(file).lastModified().toSecsSinceEpoch(), old.toSecsSinceEpoch());
+        EXPECT_EQ(readAll(file), TabFileBytes(change.tabs, change.active, kPosixProgram));
+    }
+}
 
 TEST(TabFileWriteTest, UnwritableTargetReportsFailure)
 {

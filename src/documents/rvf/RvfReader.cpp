@@ -6,11 +6,11 @@
 #include "documents/rvf/Rvf.h"
 #include "documents/rvf/RvfContainer.h"
 #include "documents/rvf/RvfFormatCodec.h"
+#include "documents/rvf/RvfJson.h"
 
 #include <QHash>
 #include <QImage>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -54,9 +54,11 @@ class Reader
 {
 public:
     // `plain` is the text section, which holds the text of the runs that
-    // give only their length; null when the file has none.
-    Reader(QTextDocument &doc, const QJsonObject &root, const QString &plain)
+    // give only their length; null when the file has none. `root` holds
+    // the small parts of the structure; the body is read from the tree.
+    Reader(QTextDocument &doc, const RvfJson &tree, const QJsonObject &root, const QString &plain)
         : m_doc(doc)
+        , m_tree(tree)
         , m_root(root)
         , m_plain(plain)
     { }
@@ -72,6 +74,8 @@ public:
             if (bad)
                 damage("a format is damaged");
             m_formats.append(format ? *format : QTextFormat());
+            m_charFormats.append(
+                m_formats.back().isCharFormat() ? m_formats.back().toCharFormat() : QTextCharFormat());
         }
         const QJsonArray lists = m_root.value(QStringLiteral("lists")).toArray();
         for (const QJsonValue &l : lists) {
@@ -110,18 +114,19 @@ public:
 
         QTextCursor cursor(&m_doc);
         cursor.beginEditBlock();
-        buildItems(cursor, m_root.value(QStringLiteral("body")).toArray(), 0, false);
+        buildItems(cursor, m_tree.member(m_tree.root(), QLatin1StringView("body")), 0, false);
         cursor.endEditBlock();
     }
 
     // A run's text: its own, or, given by its length, the text section's at
     // the run's position in the document.
-    QString runText(const QJsonValue &run, int position)
+    // Text from the text section is not copied: insertText copies it.
+    QString runText(RvfJson::Node run, int position)
     {
-        if (run.isString())
-            return run.toString();
-        const double length = run.toDouble(-1);
-        if (!run.isDouble() || length < 0 || length != std::floor(length)) {
+        if (m_tree.isString(run))
+            return m_tree.toString(run);
+        const double length = m_tree.toDouble(run, -1);
+        if (!m_tree.isNumber(run) || length < 0 || length != std::floor(length)) {
             damage("a text run is no text");
             return QString();
         }
@@ -129,7 +134,7 @@ public:
             damage("a text run lies outside the text section");
             return QString();
         }
-        return m_plain.mid(position, qsizetype(length));
+        return QString::fromRawData(m_plain.constData() + position, qsizetype(length));
     }
 
     bool damaged() const { return !m_damage.isEmpty(); }
@@ -142,6 +147,23 @@ private:
             m_damage = QString::fromLatin1(what);
     }
 
+    // The index of a format reference; -1 (damage) when it is wrong.
+    qsizetype formatIndex(RvfJson::Node ref)
+    {
+        const double d = m_tree.toDouble(ref, -1);
+        if (!m_tree.isNumber(ref) || d < 0 || d >= m_formats.size() || d != std::floor(d)) {
+            damage("a format reference is wrong");
+            return -1;
+        }
+        return qsizetype(d);
+    }
+
+    QTextFormat formatAt(RvfJson::Node ref)
+    {
+        const qsizetype i = formatIndex(ref);
+        return i < 0 ? QTextFormat() : m_formats[i];
+    }
+
     QTextFormat formatAt(const QJsonValue &ref)
     {
         const double d = ref.toDouble(-1);
@@ -152,7 +174,7 @@ private:
         return m_formats[qsizetype(d)];
     }
 
-    QTextBlockFormat blockFormatAt(const QJsonValue &ref)
+    QTextBlockFormat blockFormatAt(RvfJson::Node ref)
     {
         const QTextFormat f = formatAt(ref);
         if (f.isBlockFormat())
@@ -161,16 +183,16 @@ private:
         return QTextBlockFormat();
     }
 
-    QTextCharFormat charFormatAt(const QJsonValue &ref)
+    QTextCharFormat charFormatAt(RvfJson::Node ref)
     {
-        const QTextFormat f = formatAt(ref);
-        if (f.isCharFormat())
-            return f.toCharFormat();
+        const qsizetype i = formatIndex(ref);
+        if (i >= 0 && m_formats[i].isCharFormat())
+            return m_charFormats[i];
         damage("a text run has no character format");
         return QTextCharFormat();
     }
 
-    QTextFrameFormat frameFormatAt(const QJsonValue &ref)
+    QTextFrameFormat frameFormatAt(RvfJson::Node ref)
     {
         const QTextFormat f = formatAt(ref);
         if (f.isFrameFormat())
@@ -179,11 +201,12 @@ private:
         return QTextFrameFormat();
     }
 
-    static std::optional<int> intAt(const QJsonArray &a, qsizetype i, int lo, int hi)
+    std::optional<int> intAt(RvfJson::Node a, qsizetype i, int lo, int hi) const
     {
-        if (i >= a.size() || !a[i].isDouble())
+        const RvfJson::Node v = m_tree.at(a, i);
+        if (!m_tree.isNumber(v))
             return std::nullopt;
-        const double d = a[i].toDouble();
+        const double d = m_tree.toDouble(v);
         if (d != std::floor(d) || d < lo || d > hi)
             return std::nullopt;
         return int(d);
@@ -191,12 +214,12 @@ private:
 
     // Adds the block at the cursor to its list, creating the list with its
     // first block.
-    void joinList(QTextCursor &cursor, const QJsonValue &ref)
+    void joinList(QTextCursor &cursor, RvfJson::Node ref)
     {
-        const double d = ref.toDouble(-2);
+        const double d = m_tree.toDouble(ref, -2);
         if (d == -1)
             return;
-        if (!ref.isDouble() || d < 0 || d >= double(m_lists.size()) || d != std::floor(d)) {
+        if (!m_tree.isNumber(ref) || d < 0 || d >= double(m_lists.size()) || d != std::floor(d)) {
             damage("a list reference is wrong");
             return;
         }
@@ -211,21 +234,26 @@ private:
     // which stands in the container's first (empty) block. The first block
     // of a cell carries the cell's format as its character format, so that
     // one is left to the cell.
-    void buildItems(QTextCursor &cursor, const QJsonArray &items, int depth, bool inCell)
+    // Elements of an array; 0 for anything else (read as an empty array).
+    qsizetype arraySize(RvfJson::Node n) const { return m_tree.isArray(n) ? m_tree.size(n) : 0; }
+
+    void buildItems(QTextCursor &cursor, RvfJson::Node items, int depth, bool inCell)
     {
         bool freshBlock = true; // the cursor's block is empty and not yet used
         bool firstBlock = true;
-        for (const QJsonValue &v : items) {
-            const QJsonArray item = v.toArray();
-            const QString kind = item.isEmpty() ? QString() : item[0].toString();
-            if (kind == u"p") {
-                if (item.size() < 4 || item.size() % 2 != 0) {
+        const qsizetype count = arraySize(items);
+        for (qsizetype index = 0; index < count; ++index) {
+            const RvfJson::Node item = m_tree.at(items, index);
+            const qsizetype itemSize = arraySize(item);
+            const RvfJson::Node kind = m_tree.at(item, 0);
+            if (m_tree.stringIs(kind, QLatin1StringView("p"))) {
+                if (itemSize < 4 || itemSize % 2 != 0) {
                     damage("a paragraph record is malformed");
-                    if (item.size() < 4)
+                    if (itemSize < 4)
                         continue;
                 }
-                const QTextBlockFormat bf = blockFormatAt(item[1]);
-                const QTextCharFormat cf = charFormatAt(item[2]);
+                const QTextBlockFormat bf = blockFormatAt(m_tree.at(item, 1));
+                const QTextCharFormat cf = charFormatAt(m_tree.at(item, 2));
                 if (freshBlock) {
                     cursor.setBlockFormat(bf);
                     if (!(inCell && firstBlock))
@@ -233,11 +261,12 @@ private:
                 } else {
                     cursor.insertBlock(bf, cf);
                 }
-                joinList(cursor, item[3]);
-                for (qsizetype i = 4; i + 1 < item.size(); i += 2) {
-                    const QTextCharFormat format = charFormatAt(item[i]);
+                joinList(cursor, m_tree.at(item, 3));
+                for (qsizetype i = 4; i + 1 < itemSize; i += 2) {
+                    const QTextCharFormat format = charFormatAt(m_tree.at(item, i));
                     bool bad = false;
-                    const QString text = SanitisedFragmentText(runText(item[i + 1], cursor.position()), bad);
+                    const QString text
+                        = SanitisedFragmentText(runText(m_tree.at(item, i + 1), cursor.position()), bad);
                     if (bad)
                         damage("a text run holds paragraph or frame marks");
                     if (!text.isEmpty())
@@ -245,9 +274,12 @@ private:
                 }
                 freshBlock = false;
                 firstBlock = false;
-            } else if ((kind == u"table" || kind == u"frame") && depth < kMaxDepth) {
-                QTextFrame *frame
-                    = kind == u"table" ? buildTable(cursor, item, depth) : buildFrame(cursor, item, depth);
+            } else if ((m_tree.stringIs(kind, QLatin1StringView("table"))
+                           || m_tree.stringIs(kind, QLatin1StringView("frame")))
+                && depth < kMaxDepth) {
+                QTextFrame *frame = m_tree.stringIs(kind, QLatin1StringView("table"))
+                    ? buildTable(cursor, item, depth)
+                    : buildFrame(cursor, item, depth);
                 if (!frame)
                     continue;
                 cursor.setPosition(frame->lastPosition() + 1);
@@ -259,19 +291,19 @@ private:
         }
     }
 
-    QTextFrame *buildFrame(QTextCursor &cursor, const QJsonArray &item, int depth)
+    QTextFrame *buildFrame(QTextCursor &cursor, RvfJson::Node item, int depth)
     {
-        if (item.size() != 3) {
+        if (arraySize(item) != 3) {
             damage("a frame record is malformed");
             return nullptr;
         }
-        QTextFrame *frame = cursor.insertFrame(frameFormatAt(item[1]));
+        QTextFrame *frame = cursor.insertFrame(frameFormatAt(m_tree.at(item, 1)));
         QTextCursor inner = frame->firstCursorPosition();
-        buildItems(inner, item[2].toArray(), depth + 1, false);
+        buildItems(inner, m_tree.at(item, 2), depth + 1, false);
         return frame;
     }
 
-    QTextFrame *buildTable(QTextCursor &cursor, const QJsonArray &item, int depth)
+    QTextFrame *buildTable(QTextCursor &cursor, RvfJson::Node item, int depth)
     {
         const std::optional<int> rows = intAt(item, 2, 1, kMaxTableRows);
         const std::optional<int> columns = intAt(item, 3, 1, kMaxTableColumns);
@@ -280,7 +312,7 @@ private:
             return nullptr;
         }
         m_cells += qint64(*rows) * *columns;
-        const QTextFrameFormat ff = frameFormatAt(item[1]);
+        const QTextFrameFormat ff = frameFormatAt(m_tree.at(item, 1));
         QTextTableFormat tf = ff.isTableFormat() ? ff.toTableFormat() : QTextTableFormat();
         QTextTable *table = cursor.insertTable(*rows, *columns, tf);
 
@@ -289,20 +321,21 @@ private:
         struct Cell
         {
             int row, column;
-            QJsonValue format;
-            QJsonArray items;
+            RvfJson::Node format;
+            RvfJson::Node items;
         };
         std::vector<Cell> cells;
         std::vector<bool> taken(size_t(*rows) * size_t(*columns), false);
-        for (qsizetype i = 4; i < item.size(); ++i) {
-            const QJsonArray c = item[i].toArray();
+        const qsizetype itemSize = arraySize(item);
+        for (qsizetype i = 4; i < itemSize; ++i) {
+            const RvfJson::Node c = m_tree.at(item, i);
             const int nRows = *rows;
             const int nColumns = *columns;
             const int r = intAt(c, 0, 0, nRows - 1).value_or(-1);
             const int col = intAt(c, 1, 0, nColumns - 1).value_or(-1);
             const int rs = r >= 0 ? intAt(c, 2, 1, nRows - r).value_or(0) : 0;
             const int cs = col >= 0 ? intAt(c, 3, 1, nColumns - col).value_or(0) : 0;
-            if (c.size() != 6 || rs < 1 || cs < 1) {
+            if (arraySize(c) != 6 || rs < 1 || cs < 1) {
                 damage("a table cell record is wrong");
                 continue;
             }
@@ -321,7 +354,7 @@ private:
             }
             if (rs > 1 || cs > 1)
                 table->mergeCells(r, col, rs, cs);
-            cells.push_back(Cell { r, col, c[4], c[5].toArray() });
+            cells.push_back(Cell { r, col, m_tree.at(c, 4), m_tree.at(c, 5) });
         }
         for (const Cell &c : cells) {
             QTextTableCell cell = table->cellAt(c.row, c.column);
@@ -347,9 +380,11 @@ private:
     }
 
     QTextDocument &m_doc;
+    const RvfJson &m_tree;
     const QJsonObject m_root;
     const QString m_plain;
     QList<QTextFormat> m_formats;
+    QList<QTextCharFormat> m_charFormats; // m_formats as character formats, made once
     QList<QTextListFormat> m_listFormats;
     std::vector<QTextList *> m_lists;
     qint64 m_cells = 0;
@@ -412,19 +447,19 @@ RvfLoadResult LoadRvf(QByteArrayView bytes, QTextDocument &doc)
 
     QString damage = container.damage;
     const RvfSection *structure = container.find("document");
-    QJsonObject root;
-    if (structure) {
-        QJsonParseError error;
-        const QJsonDocument json = QJsonDocument::fromJson(structure->data.toByteArray(), &error);
-        if (error.error == QJsonParseError::NoError && json.isObject())
-            root = json.object();
+    RvfJson tree;
+    QJsonObject root; // everything but the body, which is read from the tree
+    bool structured = false;
+    if (structure && tree.parse(structure->data) && tree.type(tree.root()) == RvfJson::Object) {
+        structured = tree.size(tree.root()) > 0;
+        root = tree.toJsonObject(tree.root(), QLatin1StringView("body"));
     }
 
     const bool undo = doc.isUndoRedoEnabled();
     doc.setUndoRedoEnabled(false);
-    if (!root.isEmpty()) {
+    if (structured) {
         const RvfSection *textSection = container.find("text");
-        Reader reader(doc, root, textSection ? QString::fromUtf8(textSection->data) : QString());
+        Reader reader(doc, tree, root, textSection ? QString::fromUtf8(textSection->data) : QString());
         reader.prepare();
         bool imagesDamaged = false;
         const QHash<QString, QImage> images = ReadImages(root, container, imagesDamaged);

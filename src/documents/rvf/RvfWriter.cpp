@@ -78,7 +78,8 @@ public:
     explicit Writer(const QTextDocument &doc)
         : m_doc(doc)
         , m_all(doc.allFormats())
-        , m_plain(WithoutLoneSurrogates(doc.toPlainText()))
+        , m_raw(WithoutLoneSurrogates(doc.toRawText()))
+        , m_plain(PlainOfRaw(m_raw))
     { }
 
     bool write(QByteArray &out)
@@ -220,8 +221,8 @@ private:
         AppendJsonInt(out, formatRef(block.charFormatIndex()));
         out += ',';
         AppendJsonInt(out, listRef(block.textList()));
-        // A pair split between two runs is whole; only lone halves change.
-        const QString text = WithoutLoneSurrogates(block.text());
+        // The block's text is the raw text at the block's position (a pair
+        // split between two runs is whole; only lone halves were changed).
         const int blockPosition = block.position();
         m_runs.clear();
         // The fragments of a block follow each other from its start: their
@@ -261,7 +262,7 @@ private:
         // a line break or a plain blank for a line separator or a
         // non-breaking space), the run keeps its own text.
         for (const RunRecord &run : m_runs) {
-            const QStringView part = QStringView(text).mid(run.start, run.length);
+            const QStringView part = QStringView(m_raw).mid(blockPosition + run.start, run.length);
             out += ',';
             AppendJsonInt(out, run.ref);
             out += ',';
@@ -300,8 +301,27 @@ private:
         out += ']';
     }
 
+    // What toPlainText gives, made from the raw text instead of asking the
+    // document a second time: the marks between paragraphs and frames and
+    // line separators are line breaks, non-breaking spaces are blanks.
+    static QString PlainOfRaw(const QString &raw)
+    {
+        QString plain = raw;
+        const QChar *chars = raw.constData();
+        for (qsizetype i = 0; i < raw.size(); ++i) {
+            const char16_t c = chars[i].unicode();
+            if (c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == 0xFDD0 || c == 0xFDD1)
+                plain[i] = u'\n';
+            else if (c == QChar::Nbsp)
+                plain[i] = u' ';
+        }
+        return plain;
+    }
+
     const QTextDocument &m_doc;
     const QList<QTextFormat> m_all;
+    // The document's text as it is stored, at the document's positions.
+    const QString m_raw;
     // The text section: the document's text, at the document's positions.
     const QString m_plain;
     QHash<int, int> m_formatMap;

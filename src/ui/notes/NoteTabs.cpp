@@ -421,7 +421,8 @@ bool NoteTabs::openFileInActiveTab(const QString &path)
     if (found != FileOpenError::None) {
         // A pipe, a device or a folder under a note's name is never opened
         // (a pipe would block for ever); the note shown stays.
-        ShowMessage(MessageKind::Information, GetText(2871) + QLatin1Char('\n') + FileOpenErrorText(found, path));
+        ShowMessage(
+            MessageKind::Information, GetText(2871) + QLatin1Char('\n') + FileOpenErrorText(found, path));
         tabChanged();
         return false;
     }
@@ -733,14 +734,17 @@ QStringList NoteTabs::writeRecoveryCopies()
         }
     }
     NoteRecoveryFilesWritten(folder, written);
+    m_recoveryCopiesWritten = true;
     return written;
 }
 
 void NoteTabs::freeTabs()
 {
     // Changes that could not be saved (a full disk, a folder without write
-    // permission) are kept in the recovery folder rather than lost.
-    writeRecoveryCopies();
+    // permission) are kept in the recovery folder rather than lost; the
+    // closing step wrote them already when the window closed normally.
+    if (!m_recoveryCopiesWritten)
+        writeRecoveryCopies();
     ++m_suppressChange;
     while (count() > 0)
         removeTabAt(count() - 1);

@@ -127,7 +127,7 @@ public:
     // files written.
     QStringList writeRecoveryCopies();
     // Frees every tab and its note, last to first, keeping unsaved changes
-    // in the recovery folder first.
+    // in the recovery folder first (unless the closing step already did).
     void freeTabs();
     void focusEditor();
 
@@ -177,6 +177,7 @@ private:
     bool m_fillQueued = false;
     int m_tabWidth = 170;
     int m_suppressChange = 0;
+    bool m_recoveryCopiesWritten = false; // by the closing step; not again when freed
     int m_sheets = 0; // tab sheets made so far, for their object names
     bool m_rulerWanted = true;
     bool m_startupCompleted = false;

@@ -74,6 +74,10 @@ void NotesModule::saveLayouts()
 
 void NotesModule::saveForNextStart()
 {
+    // Right after the last save of the closing sequence: what could not be
+    // saved goes to the recovery folder now, before anything a session
+    // manager may cut short by killing the process.
+    m_noteTabs->writeRecoveryCopies();
     // Only when the tabs of the last run were reopened: before that the file
     // still holds them and must stay.
     if (m_startupComplete)

@@ -1,6 +1,7 @@
 #include "ui/notes/TdlgNewNote.h"
 
 #include "core/MessageBox.h"
+#include "notes/NoteFileOps.h"
 #include "ui/widgets/DialogButtons.h"
 #include "ui/widgets/LanguageUi.h"
 #include "utilities/translation/Translation.h"
@@ -53,13 +54,28 @@ QString TdlgNewNote::name() const
     return m_name->text().trimmed();
 }
 
+QString TdlgNewNote::RefusedNameMessage()
+{
+    // The note name's refused characters, and the two a plain name adds.
+    QStringList characters;
+    for (const QChar c : RefusedNoteNameCharacters() + QStringLiteral(".&"))
+        characters << QString(c);
+    return GetText(2850).arg(characters.join(QLatin1Char(' ')));
+}
+
 void TdlgNewNote::accept()
 {
-    switch (CheckPlainName(m_name->text())) {
+    const QString typed = m_name->text();
+    switch (CheckPlainName(typed)) {
     case PlainNameCheck::Empty:
+        // Blanks alone are refused with a word, as in the name dialog.
+        if (!typed.isEmpty())
+            ShowMessage(MessageKind::Information, GetText(2851));
+        m_name->setFocus();
         return;
     case PlainNameCheck::Invalid:
-        ShowMessage(MessageKind::Information, GetText(1005));
+        ShowMessage(MessageKind::Information, RefusedNameMessage());
+        m_name->setFocus();
         return;
     case PlainNameCheck::Valid:
         QDialog::accept();

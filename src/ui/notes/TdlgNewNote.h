@@ -12,8 +12,9 @@ class QLineEdit;
 namespace ov {
 
 // The plain name dialog: one name field `dfName`, OK and Cancel. OK accepts
-// only a valid name (see CheckPlainName); an invalid one shows interface
-// text 1005 and the dialog stays open.
+// only a valid name (see CheckPlainName); a refused one is refused as the
+// note name dialog does (text 2850 naming the characters, 2851 for blanks
+// only) and the dialog stays open.
 class TdlgNewNote : public QDialog
 {
     Q_OBJECT
@@ -26,6 +27,8 @@ public:
     // The name as typed, trimmed.
     QString name() const;
     void accept() override;
+    // Text 2850 with every character a plain name may not hold.
+    static QString RefusedNameMessage();
 
     // Asks for a name with the dialog, pre-filled with `initial`; nothing
     // when cancelled. Tests replace the dialog with setAsker().

@@ -102,11 +102,46 @@ TdlgPassword::TdlgPassword(QWidget *parent)
     m_password1->setFocus();
 }
 
+namespace {
+
+// Empties a password field: clear() drops the text and the field's undo
+// history (which holds what was typed), setText("") the text Qt keeps for
+// the display. What Qt does not let us reach stays: the freed buffers of
+// both (not overwritten) and the key events that carried the characters.
+void EmptyPasswordField(QLineEdit *field)
+{
+    field->clear();
+    field->setText(QString());
+}
+
+// Overwrites the characters before the string is released (only this
+// copy: a string shared with others is left to them).
+void WipeString(QString &text)
+{
+    if (!text.isEmpty() && !text.isDetached())
+        text = QString();
+    else if (!text.isEmpty())
+        text.fill(QChar(0));
+    text.clear();
+}
+
+} // namespace
+
 TdlgPassword::~TdlgPassword()
 {
     // The typed text does not outlive the dialog in its fields.
-    m_password1->clear();
-    m_password2->clear();
+    EmptyPasswordField(m_password1);
+    EmptyPasswordField(m_password2);
+    WipeString(m_taken);
+}
+
+void TdlgPassword::takeAndEmptyFields()
+{
+    WipeString(m_taken);
+    m_taken = m_password1->text();
+    m_hasTaken = true;
+    EmptyPasswordField(m_password1);
+    EmptyPasswordField(m_password2);
 }
 
 void TdlgPassword::setConfirmMode(bool on)
@@ -125,7 +160,7 @@ void TdlgPassword::setConfirmMode(bool on)
 
 QString TdlgPassword::password() const
 {
-    return m_password1->text();
+    return m_hasTaken ? m_taken : m_password1->text();
 }
 
 void TdlgPassword::accept()
@@ -135,7 +170,16 @@ void TdlgPassword::accept()
         m_password1->setFocus();
         return;
     }
+    // The password is taken at once; the fields hold it no longer than that.
+    takeAndEmptyFields();
     QDialog::accept();
+}
+
+void TdlgPassword::reject()
+{
+    EmptyPasswordField(m_password1);
+    EmptyPasswordField(m_password2);
+    QDialog::reject();
 }
 
 void TdlgPassword::showEvent(QShowEvent *event)

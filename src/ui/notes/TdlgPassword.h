@@ -36,7 +36,8 @@ public:
     bool ConfirmMode() const { return m_confirmMode; }
     void setConfirmMode(bool on);
 
-    // The text of dfPassword1: the password the user typed.
+    // The password the user typed: after OK the text taken from dfPassword1
+    // (both fields are emptied then), before it the field's text.
     QString password() const;
 
     // Shows a fresh dialog modally with the default cursor: the typed password
@@ -45,12 +46,17 @@ public:
     static std::optional<QString> ask(QWidget *parent, bool confirmMode);
 
     void accept() override;
+    void reject() override;
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
+    void takeAndEmptyFields();
+
     bool m_confirmMode = false;
+    QString m_taken; // the password taken at OK; overwritten when the dialog goes
+    bool m_hasTaken = false;
     QLabel *m_label2 = nullptr;
     QLineEdit *m_password1 = nullptr;
     QLineEdit *m_password2 = nullptr;

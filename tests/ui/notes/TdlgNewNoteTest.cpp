@@ -27,10 +27,29 @@ TEST(TdlgNewNoteTest, okAcceptsOnlyAValidNameAndTellsWhyNot)
     EXPECT_TRUE(dialog.isVisible());
     EXPECT_TRUE(prompter.texts().isEmpty());
 
-    field->setText(QStringLiteral("a.b"));
-    ok->click();
-    EXPECT_TRUE(dialog.isVisible());
-    EXPECT_EQ(prompter.texts(), QStringList { GetText(1005) });
+    // Refused as the note name dialog refuses: the reason, naming the
+    // characters (the plain name's own "." and "&" too).
+    const QString refused = TdlgNewNote::RefusedNameMessage();
+    for (const QChar c : QStringLiteral("; # % . & ?"))
+        EXPECT_TRUE(c == u' ' || refused.contains(c)) << QString(c).toStdString();
+    const struct
+    {
+        QString typed;
+        QString message;
+    } refusals[] = {
+        { QStringLiteral("a.b"), refused },
+        { QStringLiteral("R&D"), refused },
+        { QStringLiteral("a#b"), refused },
+        { QStringLiteral("   "), GetText(2851) },
+    };
+    for (const auto &r : refusals) {
+        field->setText(r.typed);
+        ok->click();
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(prompter.texts().value(prompter.texts().size() - 1), r.message) << r.typed.toStdString();
+    }
+    EXPECT_EQ(prompter.texts().size(), 4);
+    EXPECT_FALSE(prompter.texts().contains(GetText(1005)));
 
     field->setText(QStringLiteral("  Weekly review "));
     ok->click();

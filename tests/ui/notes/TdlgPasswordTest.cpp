@@ -1,7 +1,7 @@
 #include "ui/notes/TdlgPassword.h"
 
-#include "support/ModalHelper.h"
 #include "core/ColorValue.h"
+#include "support/ModalHelper.h"
 #include "support/ScriptedPrompter.h"
 #include "utilities/translation/Translation.h"
 
@@ -135,6 +135,37 @@ TEST_F(TdlgPasswordTest, okWithDifferentPasswordsInConfirmModeWarnsAndStaysOpen)
     ASSERT_EQ(prompter.texts().size(), 1);
     EXPECT_EQ(prompter.texts().first(), GetText(2081));
     EXPECT_EQ(prompter.kinds().first(), MessageKind::Information);
+}
+
+// The fields keep no copy of the password once it is taken (OK) or
+// refused (Cancel), nor an undo step that brings it back.
+TEST_F(TdlgPasswordTest, fieldsAreEmptiedWhenThePasswordIsTakenOrCancelled)
+{
+    for (const bool ok : { true, false }) {
+        TdlgPassword dialog;
+        dialog.setConfirmMode(true);
+        auto *field1 = child<QLineEdit>(dialog, "dfPassword1");
+        auto *field2 = child<QLineEdit>(dialog, "dfPassword2");
+        ASSERT_TRUE(field1 && field2);
+        dialog.show();
+        field1->setFocus();
+        field1->insert(QStringLiteral("Secret"));
+        field2->insert(QStringLiteral("Secret"));
+        if (ok)
+            child<QPushButton>(dialog, "pbOK")->click();
+        else
+            child<QPushButton>(dialog, "pbCancel")->click();
+        EXPECT_EQ(dialog.result(), ok ? QDialog::Accepted : QDialog::Rejected);
+        for (QLineEdit *field : { field1, field2 }) {
+            EXPECT_TRUE(field->text().isEmpty()) << ok;
+            EXPECT_TRUE(field->displayText().isEmpty()) << ok;
+            field->undo();
+            EXPECT_TRUE(field->text().isEmpty()) << ok;
+        }
+        if (ok) {
+            EXPECT_EQ(dialog.password(), QStringLiteral("Secret"));
+        }
+    }
 }
 
 TEST_F(TdlgPasswordTest, askReturnsTheFirstFieldOnOkAndNothingOnCancel)

@@ -1,18 +1,18 @@
-#include "support/MainWindowHarness.h"
 #include "documents/crypto/EncryptedNote.h"
 #include "documents/rvf/Rvf.h"
 #include "notes/NoteRecovery.h"
 #include "notes/NoteTreeModel.h"
 #include "support/FakeClock.h"
+#include "support/MainWindowHarness.h"
 #include "support/TestFiles.h"
 #include "ui/commands/MainMenus.h"
 #include "ui/notes/NoteTabs.h"
-#include "ui/richtext/NoteTextEdit.h"
 #include "ui/notes/NoteTreeView.h"
 #include "ui/notes/NotesModule.h"
 #include "ui/notes/TMyNote.h"
 #include "ui/notes/TabGroupsPanel.h"
 #include "ui/notes/TdlgNewNote.h"
+#include "ui/richtext/NoteTextEdit.h"
 #include "utilities/translation/Translation.h"
 
 #include <QAction>
@@ -464,7 +464,8 @@ TEST_F(MainWindowTabs, theStartSaysWhereTheTextOfUnsavedNotesWasKept)
 
     startUp();
 
-    const QString expected = RecoveryMessage(recovery, { recovery + QStringLiteral("/plan 2026-12-15 02-00-00.rvf") });
+    const QString expected
+        = RecoveryMessage(recovery, { recovery + QStringLiteral("/plan 2026-12-15 02-00-00.rvf") });
     EXPECT_TRUE(expected.contains(QDir::toNativeSeparators(recovery)));
     EXPECT_TRUE(expected.contains(QStringLiteral("plan 2026-12-15 02-00-00.rvf")));
     EXPECT_EQ(m_prompter.texts().count(expected), 1) << m_prompter.texts().join(u'|').toStdString();
@@ -474,6 +475,58 @@ TEST_F(MainWindowTabs, theStartSaysWhereTheTextOfUnsavedNotesWasKept)
     m_prompter.clear();
     startUp();
     EXPECT_FALSE(m_prompter.texts().contains(expected));
+}
+
+// Save all on a disk that takes nothing: one message lists what failed,
+// not one box per file.
+TEST_F(MainWindowTabs, saveAllSaysEveryFailureInOneMessage)
+{
+    startUp();
+    const QString a = note(QStringLiteral("alpha.rvf"));
+    const QString b = note(QStringLiteral("beta.rvf"));
+    ASSERT_TRUE(m_window->notesModule()->openNoteFile(a, false));
+    tabs()->activeNote()->editor()->insertPlainText(QStringLiteral("one "));
+    ASSERT_TRUE(m_window->notesModule()->openNoteFile(b, true));
+    tabs()->activeNote()->editor()->insertPlainText(QStringLiteral("two "));
+    for (const QString &path : { a, b }) {
+        ASSERT_TRUE(QFile::remove(path));
+        ASSERT_TRUE(QDir().mkdir(path)); // cannot be written any more
+    }
+    m_prompter.clear();
+
+    action("ActionSaveAll")->trigger();
+
+    ASSERT_EQ(m_prompter.texts().size(), 1) << m_prompter.texts().join(u'|').toStdString();
+    const QString message = m_prompter.texts().first();
+    EXPECT_EQ(m_prompter.kinds().first(), MessageKind::Information);
+    EXPECT_TRUE(message.startsWith(GetText(2873))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("alpha.rvf"))) << message.toStdString();
+    EXPECT_TRUE(message.contains(QStringLiteral("beta.rvf"))) << message.toStdString();
+    EXPECT_EQ(tabs()->unsavedNotes().size(), 2);
+}
+
+// A session manager may kill the process right after the closing sequence:
+// the text that could not be saved is in the recovery folder by then, not
+// only once the window is destroyed (and only once).
+TEST_F(MainWindowTabs, theClosingStepKeepsUnsavableTextBeforeTheWindowGoes)
+{
+    startUp();
+    const QString a = note(QStringLiteral("a.rvf"));
+    ASSERT_TRUE(m_window->notesModule()->openNoteFile(a, false));
+    tabs()->activeNote()->editor()->insertPlainText(QStringLiteral("precious "));
+    ASSERT_TRUE(QFile::remove(a));
+    ASSERT_TRUE(QDir().mkdir(a)); // the note's file cannot be written any more
+    const QString recovery = RecoveryFolder(configFolder());
+
+    m_window->shutdown(); // SIGTERM, the session's end
+
+    const QStringList files = QDir(recovery).entryList(QDir::Files);
+    ASSERT_EQ(files.size(), 1) << files.join(u',').toStdString();
+    QTextDocument kept;
+    ASSERT_TRUE(LoadRvf(readAll(QDir(recovery).filePath(files.first())), kept).loaded());
+    EXPECT_EQ(kept.toPlainText(), QStringLiteral("precious a.rvf"));
+    m_window.reset();
+    EXPECT_EQ(QDir(recovery).entryList(QDir::Files), files); // not a second copy
 }
 
 TEST_F(MainWindowTabs, aMaximisedWindowReopensEveryTabOfTheLastRun)

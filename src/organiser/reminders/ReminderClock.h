@@ -33,6 +33,7 @@ struct ReminderRow
     ReminderKind kind = ReminderKind::Alarm;
     QString text;
     QDate date; // the day the date column speaks of
+    QString dateText; // the date column as it read when the row arrived (the window sets it)
     QString timeText; // "hh:nn", or empty
     OrgDateTime sortDate = 0; // the moment the reminder is about
     int slot = 0; // 1..5: the birthday slot of a contact row

@@ -15,9 +15,11 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStyle>
 #include <QTableWidget>
@@ -179,9 +181,16 @@ void TdlgReminder::updateEditAction()
 
 void TdlgReminder::MyShow()
 {
+    // The window is made before the language is loaded and may outlive a
+    // change of language: its texts are set each time it is shown.
+    applyTexts();
+    if (!m_placed) {
+        m_placed = true;
+        if (const QScreen *screen = QGuiApplication::primaryScreen())
+            move(screen->availableGeometry().center() - rect().center());
+    }
     m_unit->setCurrentIndex(int(SnoozeUnit::Minutes));
     m_value->setValue(std::clamp(Settings().tweaks.defaultRemindAgainIn, 0, 1000));
-    setWindowTitle(ReminderWindowTitle(GetText(2399), clock().now()));
     setWindowFlag(Qt::WindowStaysOnTopHint, true);
     show();
     raise();

@@ -82,6 +82,7 @@ private:
     QPushButton *m_ok = nullptr;
     QAction *m_edit = nullptr;
     QGroupBox *m_snoozeGroup = nullptr;
+    bool m_placed = false; // centred on the screen when first shown
 };
 
 // The real editors: the to-do, appointment and contact dialogs.

@@ -34,8 +34,8 @@ QDate inYear(QDate date, int year)
     return moved;
 }
 
-// Whether `date` lies on this day of month (`Month`) or day of year (`Year`)
-// or the weekday flags say today.
+// Whether a repeating alarm is due today: one of its weekdays, or the day of
+// month (Month) or day and month (Year) of its RemindTime.
 bool alarmDueToday(const TAlarmItem &alarm, QDate today)
 {
     const bool weekdays[7] = { alarm.Mon, alarm.Tue, alarm.Wed, alarm.Thu, alarm.Fri, alarm.Sat, alarm.Sun };

@@ -206,7 +206,7 @@ const MenuCommand kCommands[] = {
     { .name = "ActionAlarmNew", .menuItem = "mnuWeckerNeu", .toolButton = "pbAlarmNew", .text = TextNo(2383), .shortcut = "Ctrl+Shift+A", .flags = F::Dialog | F::Implemented },
     { .name = "ActionAlarmOpenList", .toolButton = "pbAlarm", .text = TextNo(2036), .flags = F::Dialog | F::Implemented },
     { .name = "mnuShowToday", .text = TextNo(2357) },
-    { .name = "mnuShowReminder", .text = TextNo(2399) },
+    { .name = "mnuShowReminder", .text = TextNo(2399), .flags = F::Implemented },
     { .name = "ActionBackup", .menuItem = "mnuBackup", .toolButton = "pbBackup", .text = TextNo(2198), .flags = F::Dialog },
     { .name = "mnuToolsEdit", .text = TextNo(2293), .flags = F::Dialog },
 

@@ -20,7 +20,8 @@ public:
     MainWindowServices(const MainWindowServices &) = delete;
     MainWindowServices &operator=(const MainWindowServices &) = delete;
 
-    // The ten-second clock timer of reminders and alarms.
+    // Start-up reached the clock timer; the timer itself is the frame's
+    // ClockTimer, started right after this call.
     virtual void startClockTimer();
     virtual void showUninstallDialog();
     // First start: the autostart entry with "/minimize" (not portable).

@@ -11,6 +11,7 @@
 #include "ui/contacts/ContactsModule.h"
 #include "ui/module/ModuleHost.h"
 #include "ui/notes/NotesModule.h"
+#include "ui/reminders/ClockTimer.h"
 #include "ui/shell/MainWindowServices.h"
 #include "ui/shell/NxOutlookBar.h"
 #include "ui/shell/TdlgLanguage.h"
@@ -230,15 +231,48 @@ void TfrmMain::wireCommands()
             RestoreMainWindow();
     });
     m_tray->setContextMenu(m.trayMenu());
+    m_clockTimer = new ClockTimer(*m_stores, this);
+    wireClockTimer();
     m_alarms = new AlarmCommands(*m_stores, this);
-    connect(m_alarms, &AlarmCommands::alarmListOpened, this, [this] { setGuard(true); });
-    connect(m_alarms, &AlarmCommands::alarmListClosed, this, [this] { setGuard(false); });
+    // The alarm list edits what a tick would ring: the timer waits meanwhile.
+    connect(m_alarms, &AlarmCommands::alarmListOpened, this, [this] {
+        setGuard(true);
+        m_clockTimer->pause();
+    });
+    connect(m_alarms, &AlarmCommands::alarmListClosed, this, [this] {
+        setGuard(false);
+        m_clockTimer->resume();
+    });
     m_alarms->wireCommands(m);
     wireRoutedCommands();
     for (MainModule *module : modules()) {
         connect(module, &MainModule::commandsChanged, this, &TfrmMain::updateRoutedCommands);
         module->wireCommands();
     }
+}
+
+// A tick that marked reminders saves every store; its daily clean-up is the
+// frame's; the smart alert's click opens the Today window.
+void TfrmMain::wireClockTimer()
+{
+    m_clockTimer->setHooks({
+        .backupCheck = {},
+        .saveAll = [this] { SaveAllNotes(false, false); },
+        .housekeeping = [this] { runDailyHousekeeping(false); },
+    });
+    m_menus->wire(u"mnuShowReminder", this, [this] { m_clockTimer->showReminderWindow(); });
+    connect(m_clockTimer, &ClockTimer::todayRequested, this, [this] {
+        if (QAction *today = m_menus->action(u"mnuShowToday"); today && today->isEnabled())
+            today->trigger();
+    });
+    connect(m_clockTimer, &ClockTimer::todoChanged, this, [this](TTodoListItem *item) {
+        if (auto *todo = qobject_cast<TodoModule *>(moduleObject(Module::Todo)))
+            todo->ShowTodoRow(item);
+    });
+    connect(m_clockTimer, &ClockTimer::contactsChanged, this, [this] {
+        if (auto *contacts = qobject_cast<ContactsModule *>(moduleObject(Module::Contacts)))
+            contacts->FillContactList();
+    });
 }
 
 // Shared keys whose meaning depends on the shown module: the new-tab key is

@@ -29,6 +29,7 @@ namespace ov {
 
 class AlarmCommands;
 class CalendarModule;
+class ClockTimer;
 class MainMenus;
 class NotesModule;
 class NxOutlookBar;
@@ -137,6 +138,9 @@ public:
     QWidget *toolbarDock() const { return m_toolbarDock; }
     NotesModule *notesModule() const { return m_notes; }
     AlarmCommands *alarmCommands() const { return m_alarms; }
+    // The ten-second clock timer and the reminder window; the Today window
+    // calls its todaySeen when it opens.
+    ClockTimer *clockTimer() const { return m_clockTimer; }
     MainMenus *menus() const { return m_menus.get(); }
     platform::GlobalHotKey *hotKey() const { return m_hotKey; }
     QSplitter *splitter() const { return m_splitter; }
@@ -156,6 +160,7 @@ protected:
 private:
     void buildFrame(const ModuleFactory &makeModule);
     void wireCommands();
+    void wireClockTimer();
     void updateModuleMenus();
     // The new-tab and tab keys go to the shown module.
     void wireRoutedCommands();
@@ -200,6 +205,7 @@ private:
     QMetaObject::Connection m_screenDpiConnection;
     CalendarModule *m_calendar = nullptr;
     AlarmCommands *m_alarms = nullptr;
+    ClockTimer *m_clockTimer = nullptr;
     // In the navigation bar's order.
     std::array<MainModule *, 4> m_modules {};
     std::unique_ptr<MainMenus> m_menus;

@@ -15,6 +15,7 @@
 #include "core/WindowSize.h"
 #include "platform/GlobalHotKey.h"
 #include "ui/commands/MainMenus.h"
+#include "ui/reminders/ClockTimer.h"
 #include "ui/shell/MainWindowServices.h"
 #include "ui/shell/NxOutlookBar.h"
 #include "ui/shell/TfrmMain.h"
@@ -375,6 +376,7 @@ void TfrmMain::deferredStartup()
     }
     // 7. The clock timer; 8. start-up is complete.
     m_services->startClockTimer();
+    m_clockTimer->start();
     m_startupComplete = true;
     for (MainModule *module : modules())
         module->startupCompleted();
@@ -449,6 +451,7 @@ void TfrmMain::runClosingSequence()
         return;
     // 1.
     m_closing = true;
+    m_clockTimer->stop();
     if (m_created) {
         const AAA_STRUCT &s = Settings();
         // 2. Busy cursor. (A progress window for a program on a removable

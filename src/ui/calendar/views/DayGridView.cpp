@@ -1,6 +1,7 @@
 #include "ui/calendar/views/DayGridView.h"
 
 #include "organiser/calendar/PlannerSource.h"
+#include "utilities/translation/Translation.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -25,6 +26,7 @@ DayGridView::DayGridView(PlannerViewKind kind, QWidget *parent)
 {
     setObjectName(kind == PlannerViewKind::Year ? QStringLiteral("plannerYearView")
                                                 : QStringLiteral("plannerMonthView"));
+    setAccessibleName(kind == PlannerViewKind::Year ? GetText(2943) : GetText(2942));
     shownRangeChanged();
 }
 

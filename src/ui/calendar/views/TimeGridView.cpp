@@ -1,6 +1,7 @@
 #include "ui/calendar/views/TimeGridView.h"
 
 #include "organiser/calendar/PlannerSource.h"
+#include "utilities/translation/Translation.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -38,6 +39,7 @@ TimeGridView::TimeGridView(PlannerViewKind kind, QWidget *parent)
 {
     setObjectName(kind == PlannerViewKind::Week ? QStringLiteral("plannerWeekView")
                                                 : QStringLiteral("plannerDayView"));
+    setAccessibleName(kind == PlannerViewKind::Week ? GetText(2941) : GetText(2940));
     m_slowClickTimer.setSingleShot(true);
     m_slowClickTimer.setInterval(QApplication::doubleClickInterval());
     connect(&m_slowClickTimer, &QTimer::timeout, this, [this] {

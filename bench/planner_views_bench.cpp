@@ -1,7 +1,8 @@
 // Painting the week and month views with 50,000 entries in the list: a paint
 // with the layout already worked out, a paint after one entry changed (the
 // layout of the shown days is worked out again from the whole list), and the
-// same for a list spread over one year and over five years.
+// same for a list spread over one year and over five years (and an empty
+// list to compare with).
 #include "core/Clock.h"
 #include "organiser/calendar/PlannerSource.h"
 #include "ui/calendar/views/PlannerLayout.h"
@@ -14,6 +15,7 @@
 #include <QPainter>
 #include <QRandomGenerator>
 #include <cstdio>
+#include <ctime>
 #include <memory>
 
 using namespace ov;
@@ -45,17 +47,33 @@ void Fill(PlannerSource &source, QDate first, int days)
     source.endUpdate();
 }
 
-double MsPerPaint(PlannerView *view, QImage &image, int rounds, bool changeFirst, PlannerSource &source)
+double ThreadCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// Milliseconds per paint: wall clock and this thread's processor time (the
+// machine is shared, so the wall clock also counts waiting for a core).
+struct PerPaint
+{
+    double wall;
+    double cpu;
+};
+
+PerPaint MsPerPaint(PlannerView *view, QImage &image, int rounds, bool changeFirst, PlannerSource &source)
 {
     QElapsedTimer timer;
     timer.start();
+    const double cpu = ThreadCpuMs();
     for (int i = 0; i < rounds; ++i) {
         if (changeFirst)
             source.notifyChanged(i % source.count());
         QPainter painter(&image);
         view->render(&painter);
     }
-    return timer.nsecsElapsed() / 1e6 / rounds;
+    return { timer.nsecsElapsed() / 1e6 / rounds, (ThreadCpuMs() - cpu) / rounds };
 }
 
 } // namespace
@@ -64,11 +82,13 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    std::printf("%-8s %-10s %12s %12s %14s\n", "view", "spread", "entries shown", "ms/paint",
-                "ms/paint+change");
-    for (int years : { 1, 5 }) {
+    std::printf("%-6s %-8s %8s   %-21s %-21s\n", "view", "spread", "shown", "ms/paint (wall, cpu)",
+                "ms/paint after change");
+    // An empty list first: what drawing the grid alone costs.
+    for (int years : { 0, 1, 5 }) {
         PlannerSource source;
-        Fill(source, QDate(2026, 1, 1), 365 * years);
+        if (years > 0)
+            Fill(source, QDate(2026, 1, 1), 365 * years);
         for (PlannerViewKind kind : { PlannerViewKind::Week, PlannerViewKind::Month }) {
             std::unique_ptr<PlannerView> view(MakePlannerView(kind));
             view->setWeekStart(Qt::Monday);
@@ -81,13 +101,14 @@ int main(int argc, char **argv)
             base->ensureLayout();
             QImage image(view->size(), QImage::Format_ARGB32_Premultiplied);
             MsPerPaint(view.get(), image, 2, false, source); // warm up
-            const double cached = MsPerPaint(view.get(), image, 20, false, source);
-            const double changed = MsPerPaint(view.get(), image, 20, true, source);
+            const PerPaint cached = MsPerPaint(view.get(), image, 20, false, source);
+            const PerPaint changed = years > 0 ? MsPerPaint(view.get(), image, 20, true, source) : cached;
             planner::DayIndex index;
             index.build(&source, base->firstShownDay(), base->lastShownDay());
             const auto shown = static_cast<int>(index.entries().size());
-            std::printf("%-8s %d year%s    %12d %12.2f %14.2f\n", kind == PlannerViewKind::Week ? "week" : "month",
-                        years, years == 1 ? " " : "s", shown, cached, changed);
+            std::printf("%-6s %d year%s  %8d   %8.2f %8.2f     %8.2f %8.2f\n",
+                        kind == PlannerViewKind::Week ? "week" : "month", years, years == 1 ? " " : "s", shown,
+                        cached.wall, cached.cpu, changed.wall, changed.cpu);
         }
     }
     return 0;

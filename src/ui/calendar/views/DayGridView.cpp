@@ -28,6 +28,7 @@ DayGridView::DayGridView(PlannerViewKind kind, QWidget *parent)
                                                 : QStringLiteral("plannerMonthView"));
     setAccessibleName(kind == PlannerViewKind::Year ? GetText(2943) : GetText(2942));
     shownRangeChanged();
+    refreshGeometry();
 }
 
 DayGridView::~DayGridView() = default;
@@ -44,7 +45,7 @@ QDate DayGridView::lastShownDay() const
 
 // --- geometry ---------------------------------------------------------------
 
-DayGridView::Geometry DayGridView::geometry() const
+DayGridView::Geometry DayGridView::computeGeometry() const
 {
     const QFontMetrics fm(font());
     const QRect vp = viewportRect();
@@ -78,19 +79,19 @@ int DayGridView::laneCapacity()
 
 double DayGridView::rowTop(int row) const
 {
-    const Geometry g = geometry();
+    const Geometry &g = geometry();
     return g.headerHeight + row * g.rowHeight - scrollOffset();
 }
 
 QRectF DayGridView::cellRect(int row, int column) const
 {
-    const Geometry g = geometry();
+    const Geometry &g = geometry();
     return QRectF(g.left + column * g.columnWidth, rowTop(row), g.columnWidth, g.rowHeight);
 }
 
 QRectF DayGridView::pieceRect(const Piece &piece, int row) const
 {
-    const Geometry g = geometry();
+    const Geometry &g = geometry();
     const double top = rowTop(row) + g.dayNumberHeight + piece.lane * g.laneHeight;
     const double left = g.left + piece.firstColumn * g.columnWidth + 1;
     const double right = g.left + (piece.lastColumn + 1) * g.columnWidth - 1;
@@ -109,7 +110,11 @@ QRect DayGridView::dayRect(QDate day)
 
 QRect DayGridView::markRect(QDate day)
 {
-    const QRect cell = dayRect(day);
+    return MarkIn(dayRect(day));
+}
+
+QRect DayGridView::MarkIn(const QRect &cell)
+{
     if (cell.isEmpty())
         return {};
     const int w = std::clamp(cell.width() / 3, 3, 12);
@@ -131,7 +136,7 @@ QRect DayGridView::entryRect(const PlannerEntry *entry)
 
 QDate DayGridView::dayAt(QPoint pos) const
 {
-    const Geometry g = geometry();
+    const Geometry &g = geometry();
     if (pos.y() < g.headerHeight || pos.x() < g.left || m_rows.isEmpty())
         return {};
     const int column = static_cast<int>((pos.x() - g.left) / g.columnWidth);
@@ -203,7 +208,7 @@ int DayGridView::computeContentHeight()
     int h = height();
     if (!autoSize() || m_rows.isEmpty())
         return h;
-    const Geometry g = geometry();
+    const Geometry g = computeGeometry();
     const qint64 needed
         = g.headerHeight + m_rows.size() * static_cast<qint64>(g.dayNumberHeight + 2 + m_lanesNeeded * g.laneHeight);
     if (needed > h) {
@@ -225,7 +230,7 @@ void DayGridView::entriesVanished()
 
 void DayGridView::paintContent(QPainter &painter, const QRect &dirty)
 {
-    const Geometry g = geometry();
+    const Geometry &g = geometry();
     const QRect vp = viewportRect();
     const QLocale locale;
     const QDate today = OrgToDate(OrgToday());
@@ -298,13 +303,16 @@ void DayGridView::paintContent(QPainter &painter, const QRect &dirty)
             painter.drawText(cell.adjusted(3, 1, -2, 0).toRect(), Qt::AlignLeft | Qt::AlignTop, text);
             painter.setFont(font());
             if (!autoSize() && !m_index.entriesOn(day).isEmpty())
-                painter.fillRect(markRect(day), QColor(255, 0, 0));
+                painter.fillRect(MarkIn(cell.toAlignedRect()), QColor(255, 0, 0));
         }
         for (const Piece &p : m_pieces[r]) {
             if (p.lane >= fits)
                 continue;
+            const QRectF bar = pieceRect(p, r);
+            if (!bar.intersects(dirty))
+                continue;
             painter.setOpacity(m_drag == DragMode::Move && p.entry == m_dragEntry ? 0.35 : 1.0);
-            drawEntryBox(painter, pieceRect(p, r), *p.entry, isSelected(p.entry), !isYear(), false);
+            drawEntryBox(painter, bar, *p.entry, isSelected(p.entry), !isYear(), false);
         }
         painter.setOpacity(1.0);
     }
@@ -326,7 +334,7 @@ void DayGridView::paintContent(QPainter &painter, const QRect &dirty)
 PlannerEntry *DayGridView::entryAt(QPoint pos)
 {
     ensureLayout();
-    const Geometry g = geometry();
+    const Geometry &g = geometry();
     if (pos.y() < g.headerHeight || pos.x() < g.left)
         return nullptr;
     const int row = static_cast<int>((pos.y() - g.headerHeight + scrollOffset()) / g.rowHeight);

@@ -76,11 +76,15 @@ private:
 
     bool isYear() const { return kind() == PlannerViewKind::Year; }
     int columnCount() const { return isYear() ? 37 : 7; }
-    Geometry geometry() const;
+    // The measures as of the last layout pass, and working them out anew.
+    const Geometry &geometry() const { return m_geometry; }
+    Geometry computeGeometry() const;
+    void refreshGeometry() override { m_geometry = computeGeometry(); }
     int capacity(const Geometry &g) const;
     double rowTop(int row) const;
     QRectF cellRect(int row, int column) const;
     QRectF pieceRect(const Piece &piece, int row) const;
+    static QRect MarkIn(const QRect &cell);
     // The day under the point; invalid off the cells.
     QDate dayAt(QPoint pos) const;
     bool isSelectedDay(QDate day) const;
@@ -89,6 +93,7 @@ private:
     QList<planner::DayRow> m_rows;
     std::vector<std::vector<Piece>> m_pieces; // per row
     planner::DayIndex m_index;
+    Geometry m_geometry;
     int m_lanesNeeded = 0;
 
     bool m_hasSelection = false;

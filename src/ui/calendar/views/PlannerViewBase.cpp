@@ -192,6 +192,7 @@ void PlannerViewBase::ensureLayout()
     }
     m_contentHeight = computeContentHeight();
     updateScrollBar();
+    refreshGeometry();
     m_inLayout = false;
 }
 
@@ -360,6 +361,13 @@ void PlannerViewBase::focusInEvent(QFocusEvent *event)
 {
     PlannerView::focusInEvent(event);
     update();
+}
+
+void PlannerViewBase::changeEvent(QEvent *event)
+{
+    PlannerView::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::LocaleChange)
+        invalidateLayout();
 }
 
 void PlannerViewBase::focusOutEvent(QFocusEvent *event)

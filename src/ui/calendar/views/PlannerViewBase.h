@@ -65,6 +65,9 @@ protected:
     // Called after the date, week start or time scale changed.
     virtual void shownRangeChanged() { }
     virtual bool usesScrollBarAlways() const { return false; }
+    // Called once the layout, the scrolled height and the scroll bar are up
+    // to date: the place to work out the pixel measures painting reuses.
+    virtual void refreshGeometry() { }
     // Entries were removed from the list (or it was reset): drop whatever
     // still points at them.
     virtual void entriesVanished() { }
@@ -97,6 +100,7 @@ protected:
     bool event(QEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void attachSource();

@@ -48,13 +48,14 @@ TimeGridView::TimeGridView(PlannerViewKind kind, QWidget *parent)
             beginEdit(e);
     });
     shownRangeChanged();
+    refreshGeometry();
 }
 
 TimeGridView::~TimeGridView() = default;
 
 // --- geometry ---------------------------------------------------------------
 
-TimeGridView::Geometry TimeGridView::geometry() const
+TimeGridView::Geometry TimeGridView::computeGeometry() const
 {
     const QFontMetrics fm(font());
     const QRect vp = viewportRect();
@@ -71,20 +72,20 @@ TimeGridView::Geometry TimeGridView::geometry() const
 
 double TimeGridView::yOfMinute(double minute) const
 {
-    const Geometry g = geometry();
+    const Geometry &g = geometry();
     return g.gridTop - scrollOffset() + minute / timeScale() * g.slotHeight;
 }
 
 double TimeGridView::minuteAtY(int y) const
 {
-    const Geometry g = geometry();
+    const Geometry &g = geometry();
     const double minute = (y - g.gridTop + scrollOffset()) * static_cast<double>(timeScale()) / g.slotHeight;
     return std::clamp(minute, 0.0, 1439.0);
 }
 
 int TimeGridView::columnAtX(int x) const
 {
-    const Geometry g = geometry();
+    const Geometry &g = geometry();
     if (x < g.left)
         return -1;
     return std::min(dayCount() - 1, static_cast<int>((x - g.left) / g.columnWidth));
@@ -92,7 +93,7 @@ int TimeGridView::columnAtX(int x) const
 
 QRectF TimeGridView::timedRect(const TimedItem &item, int column) const
 {
-    const Geometry g = geometry();
+    const Geometry &g = geometry();
     // A margin on the right keeps free time clickable beside busy slots.
     const double width = std::max(4.0, g.columnWidth - 6);
     const double each = width / item.place.columns;
@@ -104,7 +105,7 @@ QRectF TimeGridView::timedRect(const TimedItem &item, int column) const
 
 QRectF TimeGridView::barRect(const BarItem &item) const
 {
-    const Geometry g = geometry();
+    const Geometry &g = geometry();
     const double left = g.left + item.firstColumn * g.columnWidth + 2;
     const double right = g.left + (item.lastColumn + 1) * g.columnWidth - 2;
     return QRectF(left, g.headerHeight + 3 + item.lane * g.laneHeight, right - left, g.laneHeight - 2);
@@ -112,7 +113,7 @@ QRectF TimeGridView::barRect(const BarItem &item) const
 
 bool TimeGridView::inAllDayRow(QPoint pos) const
 {
-    const Geometry g = geometry();
+    const Geometry &g = geometry();
     return pos.x() >= g.left && pos.y() >= g.headerHeight && pos.y() < g.gridTop;
 }
 
@@ -135,7 +136,7 @@ QRect TimeGridView::entryRect(const PlannerEntry *entry)
 QRect TimeGridView::slotRect(QDate day, int minuteOfDay)
 {
     ensureLayout();
-    const Geometry g = geometry();
+    const Geometry &g = geometry();
     const qint64 column = m_first.daysTo(day);
     if (column < 0 || column >= dayCount())
         return {};
@@ -222,7 +223,7 @@ void TimeGridView::rebuildLayout()
 
 int TimeGridView::computeContentHeight()
 {
-    const Geometry g = geometry();
+    const Geometry g = computeGeometry();
     return g.gridTop + slotsPerDay() * g.slotHeight;
 }
 
@@ -246,7 +247,7 @@ QRectF TimeGridView::previewRect() const
 {
     if ((m_drag != DragMode::Move && m_drag != DragMode::Resize) || !m_dragEntry)
         return {};
-    const Geometry g = geometry();
+    const Geometry &g = geometry();
     const DaySpan span = EntryDays(m_newStart, m_newEnd);
     const qint64 first = m_first.daysTo(span.first);
     if (m_dragInAllDayRow) {
@@ -272,7 +273,7 @@ QRectF TimeGridView::previewRect() const
 
 void TimeGridView::paintContent(QPainter &painter, const QRect &dirty)
 {
-    const Geometry g = geometry();
+    const Geometry &g = geometry();
     const QRect vp = viewportRect();
     const QLocale locale;
     const QDate today = OrgToDate(OrgToday());
@@ -408,7 +409,7 @@ PlannerEntry *TimeGridView::entryAt(QPoint pos)
         }
         return nullptr;
     }
-    const Geometry g = geometry();
+    const Geometry &g = geometry();
     const int column = columnAtX(pos.x());
     if (pos.y() < g.gridTop || column < 0 || column >= static_cast<int>(m_timed.size()))
         return nullptr;
@@ -459,7 +460,7 @@ void TimeGridView::moveSelectionTo(OrgDateTime slot, bool extend)
     m_current = slot;
     m_hasSelection = true;
     ensureLayout();
-    const Geometry g = geometry();
+    const Geometry &g = geometry();
     const int top = SlotIndex(OrgToTime(slot), timeScale()) * g.slotHeight;
     const int visible = height() - g.gridTop;
     if (top < scrollOffset())
@@ -494,7 +495,7 @@ void TimeGridView::mousePressEvent(QMouseEvent *event)
         commitEdit();
     m_slowClickTimer.stop();
     ensureLayout();
-    const Geometry g = geometry();
+    const Geometry &g = geometry();
     const QPoint pos = event->position().toPoint();
     const bool add = event->modifiers().testFlag(Qt::ControlModifier);
     const int column = columnAtX(pos.x());
@@ -634,7 +635,7 @@ void TimeGridView::mouseDoubleClickEvent(QMouseEvent *event)
         return;
     ensureLayout();
     const QPoint pos = event->position().toPoint();
-    const Geometry g = geometry();
+    const Geometry &g = geometry();
     if (pos.y() < g.headerHeight || columnAtX(pos.x()) < 0)
         return;
     PlannerEntry *e = entryAt(pos);
@@ -688,7 +689,7 @@ bool TimeGridView::beginEdit(PlannerEntry *entry)
     QRect r = entryRect(entry);
     if (r.isEmpty())
         return false;
-    const Geometry g = geometry();
+    const Geometry &g = geometry();
     if (!inAllDayRow(r.center()) && r.top() < g.gridTop) {
         scrollTo(scrollOffset() - (g.gridTop - r.top()));
         r = entryRect(entry);

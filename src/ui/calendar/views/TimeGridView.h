@@ -82,7 +82,10 @@ private:
     };
     enum class DragMode { None, SelectRange, PendingMove, PendingResize, Move, Resize };
 
-    Geometry geometry() const;
+    // The measures as of the last layout pass, and working them out anew.
+    const Geometry &geometry() const { return m_geometry; }
+    Geometry computeGeometry() const;
+    void refreshGeometry() override { m_geometry = computeGeometry(); }
     int slotsPerDay() const { return 1440 / timeScale(); }
     double yOfMinute(double minute) const;
     double minuteAtY(int y) const;
@@ -105,6 +108,7 @@ private:
     std::vector<BarItem> m_bars;
     int m_lanes = 0;
     planner::DayIndex m_index;
+    Geometry m_geometry;
 
     bool m_hasSelection = false;
     OrgDateTime m_anchor = 0; // slot starts

@@ -83,7 +83,7 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::printf("%-6s %-8s %8s   %-21s %-21s\n", "view", "spread", "shown", "ms/paint (wall, cpu)",
-                "ms/paint after change");
+        "ms/paint after change");
     // An empty list first: what drawing the grid alone costs.
     for (int years : { 0, 1, 5 }) {
         PlannerSource source;
@@ -107,8 +107,8 @@ int main(int argc, char **argv)
             index.build(&source, base->firstShownDay(), base->lastShownDay());
             const auto shown = static_cast<int>(index.entries().size());
             std::printf("%-6s %d year%s  %8d   %8.2f %8.2f     %8.2f %8.2f\n",
-                        kind == PlannerViewKind::Week ? "week" : "month", years, years == 1 ? " " : "s", shown,
-                        cached.wall, cached.cpu, changed.wall, changed.cpu);
+                kind == PlannerViewKind::Week ? "week" : "month", years, years == 1 ? " " : "s", shown,
+                cached.wall, cached.cpu, changed.wall, changed.cpu);
         }
     }
     return 0;

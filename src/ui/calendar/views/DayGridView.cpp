@@ -54,7 +54,8 @@ DayGridView::Geometry DayGridView::computeGeometry() const
     if (isYear()) {
         const QLocale locale;
         for (int m = 1; m <= 12; ++m)
-            g.leftWidth = std::max(g.leftWidth, fm.horizontalAdvance(locale.monthName(m, QLocale::ShortFormat)));
+            g.leftWidth
+                = std::max(g.leftWidth, fm.horizontalAdvance(locale.monthName(m, QLocale::ShortFormat)));
         g.leftWidth += 10;
     }
     g.left = vp.left() + g.leftWidth;
@@ -159,8 +160,8 @@ void DayGridView::shownRangeChanged()
     if (isYear()) {
         for (int m = 1; m <= 12; ++m) {
             const QDate first(d.year(), m, 1);
-            m_rows.append({ first, first.addDays(first.daysInMonth() - 1),
-                            (first.dayOfWeek() - weekStart() + 7) % 7 });
+            m_rows.append(
+                { first, first.addDays(first.daysInMonth() - 1), (first.dayOfWeek() - weekStart() + 7) % 7 });
         }
     } else {
         const QDate start = MonthGridStart(d, weekStart());
@@ -209,8 +210,8 @@ int DayGridView::computeContentHeight()
     if (!autoSize() || m_rows.isEmpty())
         return h;
     const Geometry g = computeGeometry();
-    const qint64 needed
-        = g.headerHeight + m_rows.size() * static_cast<qint64>(g.dayNumberHeight + 2 + m_lanesNeeded * g.laneHeight);
+    const qint64 needed = g.headerHeight
+        + m_rows.size() * static_cast<qint64>(g.dayNumberHeight + 2 + m_lanesNeeded * g.laneHeight);
     if (needed > h) {
         const qint64 steps = (needed - h + growStep() - 1) / growStep();
         h = static_cast<int>(std::min<qint64>(kMaxContentHeight, h + steps * growStep()));
@@ -252,8 +253,8 @@ void DayGridView::paintContent(QPainter &painter, const QRect &dirty)
     }
 
     painter.save();
-    painter.setClipRect(QRect(vp.left(), g.headerHeight, vp.width(), vp.height() - g.headerHeight),
-                        Qt::IntersectClip);
+    painter.setClipRect(
+        QRect(vp.left(), g.headerHeight, vp.width(), vp.height() - g.headerHeight), Qt::IntersectClip);
     for (int r = 0; r < m_rows.size(); ++r) {
         const double top = rowTop(r);
         if (top > dirty.bottom() || top + g.rowHeight < dirty.top())
@@ -263,7 +264,7 @@ void DayGridView::paintContent(QPainter &painter, const QRect &dirty)
             painter.fillRect(QRectF(vp.left(), top, g.leftWidth, g.rowHeight), palette().window());
             painter.setPen(palette().windowText().color());
             painter.drawText(QRectF(vp.left() + 4, top, g.leftWidth - 6, g.rowHeight),
-                             Qt::AlignLeft | Qt::AlignVCenter, locale.monthName(row.first.month(), QLocale::ShortFormat));
+                Qt::AlignLeft | Qt::AlignVCenter, locale.monthName(row.first.month(), QLocale::ShortFormat));
         }
         for (int c = 0; c < columnCount(); ++c) {
             const QRectF cell = cellRect(r, c);
@@ -297,9 +298,9 @@ void DayGridView::paintContent(QPainter &painter, const QRect &dirty)
                 number.setAlpha(110);
             painter.setPen(number);
             painter.setFont(day == today ? bold : font());
-            const QString text = !isYear() && day.day() == 1
-                ? QString::number(day.day()) + QLatin1Char(' ') + locale.monthName(day.month(), QLocale::ShortFormat)
-                : QString::number(day.day());
+            const QString text = !isYear() && day.day() == 1 ? QString::number(day.day()) + QLatin1Char(' ')
+                    + locale.monthName(day.month(), QLocale::ShortFormat)
+                                                             : QString::number(day.day());
             painter.drawText(cell.adjusted(3, 1, -2, 0).toRect(), Qt::AlignLeft | Qt::AlignTop, text);
             painter.setFont(font());
             if (!autoSize() && !m_index.entriesOn(day).isEmpty())
@@ -325,7 +326,7 @@ void DayGridView::paintContent(QPainter &painter, const QRect &dirty)
         const QRectF head(g.left + c * g.columnWidth, 0, g.columnWidth, g.headerHeight);
         painter.setPen(dayOfWeek >= Qt::Saturday ? weekendRed : palette().buttonText().color());
         painter.drawText(head, Qt::AlignCenter,
-                         locale.dayName(dayOfWeek, isYear() ? QLocale::NarrowFormat : QLocale::LongFormat));
+            locale.dayName(dayOfWeek, isYear() ? QLocale::NarrowFormat : QLocale::LongFormat));
     }
     painter.setPen(lines);
     painter.drawLine(vp.left(), g.headerHeight - 1, vp.right(), g.headerHeight - 1);
@@ -359,7 +360,8 @@ PlannerSelection DayGridView::selectedRange() const
 {
     if (!m_hasSelection)
         return {};
-    return { OrgFromDate(std::min(m_anchor, m_current)), OrgFromDate(std::max(m_anchor, m_current).addDays(1)) };
+    return { OrgFromDate(std::min(m_anchor, m_current)),
+        OrgFromDate(std::max(m_anchor, m_current).addDays(1)) };
 }
 
 OrgDateTime DayGridView::selectedTime() const
@@ -381,8 +383,7 @@ void DayGridView::moveSelectionTo(QDate day, bool extend)
     if (!day.isValid())
         return;
     clearEntrySelection();
-    const bool leavesView
-        = day.year() != date().year() || (!isYear() && day.month() != date().month());
+    const bool leavesView = day.year() != date().year() || (!isYear() && day.month() != date().month());
     if (leavesView) {
         setDate(day);
         extend = false;
@@ -488,7 +489,8 @@ void DayGridView::mouseReleaseEvent(QMouseEvent *event)
     const qint64 days = m_pressDay.isValid() && drop.isValid() ? m_pressDay.daysTo(drop) : 0;
     if (days != 0) {
         // Whole days: the times of day stay as they were.
-        commitTimes(entry, AddMinutes(entry->StartTime, days * 1440), AddMinutes(entry->EndTime, days * 1440));
+        commitTimes(
+            entry, AddMinutes(entry->StartTime, days * 1440), AddMinutes(entry->EndTime, days * 1440));
         m_anchor = m_current = drop;
         emit selectionChanged();
         emit dayChosen(drop);
@@ -516,6 +518,16 @@ void DayGridView::keyPressEvent(QKeyEvent *event)
     const bool extend = event->modifiers().testFlag(Qt::ShiftModifier);
     const QDate from = m_hasSelection ? m_current : date();
     switch (event->key()) {
+    case Qt::Key_Escape:
+        if (m_drag == DragMode::Move) {
+            m_drag = DragMode::None; // the entry stays where it was
+            m_dragEntry = nullptr;
+            m_dropDay = QDate();
+            update();
+            return;
+        }
+        PlannerViewBase::keyPressEvent(event);
+        return;
     case Qt::Key_Left:
         moveSelectionTo(m_hasSelection ? from.addDays(-1) : from, extend);
         return;

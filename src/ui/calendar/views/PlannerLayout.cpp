@@ -49,7 +49,8 @@ OrgDateTime AddMinutes(OrgDateTime value, qint64 minutes)
         return value;
     const qint64 ms = time.msecsSinceStartOfDay() + minutes * 60000;
     const qint64 days = ms >= 0 ? ms / kMsPerDay : -((-ms + kMsPerDay - 1) / kMsPerDay);
-    return OrgEncode(day.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms - days * kMsPerDay)));
+    return OrgEncode(
+        day.addDays(days), QTime::fromMSecsSinceStartOfDay(static_cast<int>(ms - days * kMsPerDay)));
 }
 
 double MinuteOfDay(OrgDateTime value)
@@ -121,7 +122,8 @@ std::vector<ColumnPlace> AssignColumns(const std::vector<Interval> &intervals)
         const Interval &iv = intervals[i];
         if (!cluster.empty() && iv.start >= clusterEnd)
             closeCluster();
-        auto free = std::find_if(columnEnds.begin(), columnEnds.end(), [&](double e) { return e <= iv.start; });
+        auto free
+            = std::find_if(columnEnds.begin(), columnEnds.end(), [&](double e) { return e <= iv.start; });
         if (free == columnEnds.end()) {
             columnEnds.push_back(iv.end);
             places[i].column = static_cast<int>(columnEnds.size()) - 1;

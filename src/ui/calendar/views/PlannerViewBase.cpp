@@ -53,7 +53,7 @@ QString PlannerViewBase::RestOf(const PlannerEntry &entry)
 }
 
 void PlannerViewBase::drawEntryBox(QPainter &painter, const QRectF &box, const PlannerEntry &entry,
-                                   bool selected, bool withText, bool wrap) const
+    bool selected, bool withText, bool wrap) const
 {
     const QColor fill = ToQColor(entry.Color);
     painter.save();
@@ -70,12 +70,12 @@ void PlannerViewBase::drawEntryBox(QPainter &painter, const QRectF &box, const P
         painter.setFont(bold);
         const QFontMetricsF fm(bold);
         painter.drawText(textBox, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
-                         fm.elidedText(SubjectOf(entry), Qt::ElideRight, textBox.width()));
+            fm.elidedText(SubjectOf(entry), Qt::ElideRight, textBox.width()));
         const QString rest = RestOf(entry);
         if (wrap && !rest.isEmpty() && textBox.height() > fm.height() * 1.5) {
             painter.setFont(font());
             painter.drawText(textBox.adjusted(0, fm.height(), 0, 0),
-                             Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, rest);
+                Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, rest);
         }
     }
     painter.restore();
@@ -349,7 +349,11 @@ bool PlannerViewBase::event(QEvent *event)
         auto *help = static_cast<QHelpEvent *>(event);
         ensureLayout();
         if (PlannerEntry *entry = entryAt(help->pos()))
-            QToolTip::showText(help->globalPos(), entry->Text.toHtmlEscaped().replace(QStringLiteral("\r\n"), QStringLiteral("<br>")).replace(QLatin1Char('\n'), QStringLiteral("<br>")), this);
+            QToolTip::showText(help->globalPos(),
+                entry->Text.toHtmlEscaped()
+                    .replace(QStringLiteral("\r\n"), QStringLiteral("<br>"))
+                    .replace(QLatin1Char('\n'), QStringLiteral("<br>")),
+                this);
         else
             QToolTip::hideText();
         return true;

@@ -76,7 +76,7 @@ protected:
     // An entry as a box in its colour: selected ones framed thick, the
     // subject in bold and, with `wrap`, the rest of the text below it.
     void drawEntryBox(QPainter &painter, const QRectF &box, const PlannerEntry &entry, bool selected,
-                      bool withText, bool wrap) const;
+        bool withText, bool wrap) const;
     // Selects only this entry, or with `add` toggles it in the selection.
     void clickEntry(PlannerEntry *entry, bool add);
     void clearEntrySelection();

@@ -37,8 +37,8 @@ double EndMinuteOnStartDay(const PlannerEntry &entry)
 TimeGridView::TimeGridView(PlannerViewKind kind, QWidget *parent)
     : PlannerViewBase(kind, parent)
 {
-    setObjectName(kind == PlannerViewKind::Week ? QStringLiteral("plannerWeekView")
-                                                : QStringLiteral("plannerDayView"));
+    setObjectName(
+        kind == PlannerViewKind::Week ? QStringLiteral("plannerWeekView") : QStringLiteral("plannerDayView"));
     setAccessibleName(kind == PlannerViewKind::Week ? GetText(2941) : GetText(2940));
     m_slowClickTimer.setSingleShot(true);
     m_slowClickTimer.setInterval(QApplication::doubleClickInterval());
@@ -51,7 +51,11 @@ TimeGridView::TimeGridView(PlannerViewKind kind, QWidget *parent)
     refreshGeometry();
 }
 
-TimeGridView::~TimeGridView() = default;
+TimeGridView::~TimeGridView()
+{
+    if (m_editor)
+        m_editor->disconnect(this); // no commit from a view being torn down
+}
 
 // --- geometry ---------------------------------------------------------------
 
@@ -303,8 +307,9 @@ void TimeGridView::paintContent(QPainter &painter, const QRect &dirty)
         painter.drawLine(hour ? vp.left() : g.left, y, vp.right(), y);
         if (hour) {
             painter.setPen(palette().windowText().color());
-            painter.drawText(QRect(vp.left(), y + 1, g.axisWidth - 6, g.slotHeight), Qt::AlignRight | Qt::AlignTop,
-                             locale.toString(QTime(s * scale / 60, 0), QLocale::ShortFormat));
+            painter.drawText(QRect(vp.left(), y + 1, g.axisWidth - 6, g.slotHeight),
+                Qt::AlignRight | Qt::AlignTop,
+                locale.toString(QTime(s * scale / 60, 0), QLocale::ShortFormat));
         }
     }
     painter.setPen(hourLine);
@@ -325,8 +330,8 @@ void TimeGridView::paintContent(QPainter &painter, const QRect &dirty)
                 continue;
             const double endMinute = IsSameDay(from, to) ? MinuteOfDay(to) : 1440.0;
             painter.fillRect(QRectF(g.left + c * g.columnWidth + 1, yOfMinute(MinuteOfDay(from)),
-                                    g.columnWidth - 1, yOfMinute(endMinute) - yOfMinute(MinuteOfDay(from))),
-                             fill);
+                                 g.columnWidth - 1, yOfMinute(endMinute) - yOfMinute(MinuteOfDay(from))),
+                fill);
         }
     }
 
@@ -346,7 +351,7 @@ void TimeGridView::paintContent(QPainter &painter, const QRect &dirty)
         const double y = yOfMinute(MinuteOfDay(OrgNow()));
         painter.setPen(QPen(QColor(220, 0, 0), 1.5));
         painter.drawLine(QPointF(g.left + todayColumn * g.columnWidth, y),
-                         QPointF(g.left + (todayColumn + 1) * g.columnWidth, y));
+            QPointF(g.left + (todayColumn + 1) * g.columnWidth, y));
     }
     if (dragging && !m_dragInAllDayRow) {
         const QRectF r = previewRect();
@@ -360,26 +365,27 @@ void TimeGridView::paintContent(QPainter &painter, const QRect &dirty)
 
     // Day names and the all-day row stay in place while the slots scroll.
     painter.fillRect(QRect(vp.left(), 0, vp.width(), g.headerHeight), palette().button());
-    painter.fillRect(QRect(vp.left(), g.headerHeight, vp.width(), g.gridTop - g.headerHeight), palette().window());
+    painter.fillRect(
+        QRect(vp.left(), g.headerHeight, vp.width(), g.gridTop - g.headerHeight), palette().window());
     QFont bold = font();
     bold.setBold(true);
     for (int c = 0; c < dayCount(); ++c) {
         const QDate day = m_first.addDays(c);
         const QRectF head(g.left + c * g.columnWidth, 0, g.columnWidth, g.headerHeight);
-        const QRectF allDay(g.left + c * g.columnWidth, g.headerHeight, g.columnWidth, g.gridTop - g.headerHeight);
+        const QRectF allDay(
+            g.left + c * g.columnWidth, g.headerHeight, g.columnWidth, g.gridTop - g.headerHeight);
         if (day == today) {
             painter.fillRect(head, todayTint.darker(108));
             painter.fillRect(allDay, todayTint);
         }
         painter.setFont(day == today ? bold : font());
         painter.setPen(IsWeekend(day) ? QColor(200, 0, 0) : palette().buttonText().color());
-        const QString name = dayCount() == 1
-            ? locale.toString(day, QLocale::LongFormat)
-            : locale.dayName(day.dayOfWeek(), QLocale::ShortFormat) + QLatin1Char(' ')
-                + QString::number(day.day()) + QLatin1Char(' ')
+        const QString name = dayCount() == 1 ? locale.toString(day, QLocale::LongFormat)
+                                             : locale.dayName(day.dayOfWeek(), QLocale::ShortFormat)
+                + QLatin1Char(' ') + QString::number(day.day()) + QLatin1Char(' ')
                 + locale.monthName(day.month(), QLocale::ShortFormat);
         painter.drawText(head.adjusted(2, 0, -2, 0), Qt::AlignCenter,
-                         QFontMetrics(painter.font()).elidedText(name, Qt::ElideRight, int(head.width()) - 4));
+            QFontMetrics(painter.font()).elidedText(name, Qt::ElideRight, int(head.width()) - 4));
         painter.setPen(hourLine);
         painter.drawLine(head.topLeft(), QPointF(head.left(), g.gridTop));
     }
@@ -547,6 +553,14 @@ void TimeGridView::mouseMoveEvent(QMouseEvent *event)
         return;
     }
     ensureLayout();
+    if (m_drag != DragMode::None) {
+        // Near the top or bottom edge the slots scroll along, a slot per move.
+        const Geometry &g = geometry();
+        if (pos.y() < g.gridTop + 8)
+            scrollTo(scrollOffset() - g.slotHeight);
+        else if (pos.y() > height() - 8)
+            scrollTo(scrollOffset() + g.slotHeight);
+    }
     switch (m_drag) {
     case DragMode::SelectRange: {
         const OrgDateTime slot = slotAt(pos);
@@ -649,6 +663,15 @@ void TimeGridView::keyPressEvent(QKeyEvent *event)
     const int scale = timeScale();
     const bool extend = event->modifiers().testFlag(Qt::ShiftModifier);
     switch (event->key()) {
+    case Qt::Key_Escape:
+        if (m_drag == DragMode::Move || m_drag == DragMode::Resize) {
+            m_drag = DragMode::None; // the entry stays where it was
+            m_dragEntry = nullptr;
+            update();
+            return;
+        }
+        PlannerViewBase::keyPressEvent(event);
+        return;
     case Qt::Key_F2:
         if (selectedEntries().size() == 1)
             beginEdit(selectedEntries().first());
@@ -705,7 +728,8 @@ bool TimeGridView::beginEdit(PlannerEntry *entry)
     const int h = m_editor->sizeHint().height();
     const int w = std::max(r.width(), 120);
     const QRect vp = viewportRect();
-    m_editor->setGeometry(std::min(r.left(), vp.right() - w), std::max(0, std::min(r.top(), vp.bottom() - h)), w, h);
+    m_editor->setGeometry(
+        std::min(r.left(), vp.right() - w), std::max(0, std::min(r.top(), vp.bottom() - h)), w, h);
     m_editor->setText(SubjectOf(*entry));
     m_editor->selectAll();
     m_editor->show();
@@ -730,7 +754,8 @@ void TimeGridView::commitEdit()
     const qsizetype lineEnd = e->Text.indexOf(QLatin1Char('\n'));
     QString rest;
     if (lineEnd >= 0)
-        rest = e->Text.mid(lineEnd > 0 && e->Text.at(lineEnd - 1) == QLatin1Char('\r') ? lineEnd - 1 : lineEnd);
+        rest = e->Text.mid(
+            lineEnd > 0 && e->Text.at(lineEnd - 1) == QLatin1Char('\r') ? lineEnd - 1 : lineEnd);
     e->Text = subject + rest;
     if (e->Item)
         e->Item->Subject = subject;

@@ -1,5 +1,6 @@
-#include "organiser/calendar/PlannerSource.h"
 #include "ui/calendar/views/PlannerLayout.h"
+
+#include "organiser/calendar/PlannerSource.h"
 
 #include <gtest/gtest.h>
 
@@ -24,8 +25,12 @@ TEST(PlannerLayout, slotIndexAndTimeScale)
         int slot;
     };
     const Case cases[] = {
-        { QTime(0, 0), 60, 0 },         { QTime(8, 0), 30, 16 },  { QTime(8, 29, 59), 30, 16 },
-        { QTime(8, 30), 30, 17 },       { QTime(23, 59), 5, 287 }, { QTime(10, 10), 15, 40 },
+        { QTime(0, 0), 60, 0 },
+        { QTime(8, 0), 30, 16 },
+        { QTime(8, 29, 59), 30, 16 },
+        { QTime(8, 30), 30, 17 },
+        { QTime(23, 59), 5, 287 },
+        { QTime(10, 10), 15, 40 },
         { QTime(10, 10), 7, 20 }, // not a slot length: 30
         { QTime(10, 10), 0, 20 },
     };
@@ -134,7 +139,7 @@ TEST(PlannerLayout, barsTakeTheLowestFreeLane)
 {
     EXPECT_EQ(AssignLanes({}), std::vector<int> {});
     EXPECT_EQ(AssignLanes({ { 0, 2 }, { 1, 3 }, { 3, 4 }, { 0, 0 }, { 2, 2 } }),
-              (std::vector<int> { 0, 1, 0, 1, 2 }));
+        (std::vector<int> { 0, 1, 0, 1, 2 }));
     EXPECT_EQ(AssignLanes({ { 0, 6 }, { 0, 6 }, { 5, 5 } }), (std::vector<int> { 0, 1, 2 }));
 }
 
@@ -146,7 +151,7 @@ TEST(PlannerLayout, multiDayBarsAreSplitByRows)
         weeks.append({ QDate(2026, 2, 23).addDays(7 * w), QDate(2026, 3, 1).addDays(7 * w), 0 });
     // Year rows: January and February 2026.
     const QList<DayRow> months { { QDate(2026, 1, 1), QDate(2026, 1, 31), 3 },
-                                 { QDate(2026, 2, 1), QDate(2026, 2, 28), 6 } };
+        { QDate(2026, 2, 1), QDate(2026, 2, 28), 6 } };
     struct Case
     {
         DaySpan span;
@@ -154,16 +159,17 @@ TEST(PlannerLayout, multiDayBarsAreSplitByRows)
         QList<RowPiece> pieces;
     };
     const Case cases[] = {
-        { { QDate(2026, 3, 10), QDate(2026, 3, 12) }, weeks, { { 2, QDate(2026, 3, 10), QDate(2026, 3, 12) } } },
-        { { QDate(2026, 3, 13), QDate(2026, 3, 17) },
-          weeks,
-          { { 2, QDate(2026, 3, 13), QDate(2026, 3, 15) }, { 3, QDate(2026, 3, 16), QDate(2026, 3, 17) } } },
+        { { QDate(2026, 3, 10), QDate(2026, 3, 12) }, weeks,
+            { { 2, QDate(2026, 3, 10), QDate(2026, 3, 12) } } },
+        { { QDate(2026, 3, 13), QDate(2026, 3, 17) }, weeks,
+            { { 2, QDate(2026, 3, 13), QDate(2026, 3, 15) },
+                { 3, QDate(2026, 3, 16), QDate(2026, 3, 17) } } },
         // Clipped at both ends of the grid.
-        { { QDate(2026, 2, 20), QDate(2026, 2, 24) }, weeks, { { 0, QDate(2026, 2, 23), QDate(2026, 2, 24) } } },
+        { { QDate(2026, 2, 20), QDate(2026, 2, 24) }, weeks,
+            { { 0, QDate(2026, 2, 23), QDate(2026, 2, 24) } } },
         { { QDate(2026, 5, 1), QDate(2026, 5, 2) }, weeks, {} },
-        { { QDate(2026, 1, 30), QDate(2026, 2, 2) },
-          months,
-          { { 0, QDate(2026, 1, 30), QDate(2026, 1, 31) }, { 1, QDate(2026, 2, 1), QDate(2026, 2, 2) } } },
+        { { QDate(2026, 1, 30), QDate(2026, 2, 2) }, months,
+            { { 0, QDate(2026, 1, 30), QDate(2026, 1, 31) }, { 1, QDate(2026, 2, 1), QDate(2026, 2, 2) } } },
         { {}, weeks, {} },
     };
     for (const Case &c : cases)
@@ -182,7 +188,7 @@ TEST(PlannerLayout, dayIndexListsEachDaysEntriesInDrawingOrder)
     };
     PlannerEntry *late = add(At(2026, 3, 10, 9), At(2026, 3, 10, 10));
     PlannerEntry *long3 = add(OrgEncode(QDate(2026, 3, 9), QTime(0, 0, 0, 1)),
-                              OrgEncode(QDate(2026, 3, 11), QTime(23, 59, 59, 1)), true);
+        OrgEncode(QDate(2026, 3, 11), QTime(23, 59, 59, 1)), true);
     PlannerEntry *early = add(At(2026, 3, 10, 8), At(2026, 3, 10, 9));
     add(At(2026, 3, 20, 8), At(2026, 3, 20, 9)); // outside
     PlannerEntry *before = add(At(2026, 3, 1, 8), At(2026, 3, 9, 9)); // reaches into the range

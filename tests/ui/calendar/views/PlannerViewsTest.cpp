@@ -39,7 +39,7 @@ protected:
     }
 
     PlannerEntry *add(const QString &subject, const QString &memo, OrgDateTime start, OrgDateTime end,
-                      bool allDay = false, bool generated = false)
+        bool allDay = false, bool generated = false)
     {
         PlannerEntry e;
         e.Text = MakeDisplayText(subject, memo);
@@ -55,8 +55,7 @@ protected:
         return m_source.append(std::move(e));
     }
 
-    template<class View>
-    View *make(PlannerViewKind kind, QSize size = QSize(900, 600))
+    template<class View> View *make(PlannerViewKind kind, QSize size = QSize(900, 600))
     {
         auto *view = new View(kind);
         m_views.emplace_back(view);
@@ -71,10 +70,10 @@ protected:
     }
 
     static void send(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons,
-                     Qt::KeyboardModifiers mods = Qt::NoModifier)
+        Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         QMouseEvent event(type, QPointF(pos), w->mapToGlobal(QPointF(pos)),
-                          type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, mods);
+            type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, mods);
         QApplication::sendEvent(w, &event);
     }
     static void drag(QWidget *w, QPoint from, QPoint to)
@@ -139,8 +138,9 @@ TEST_F(PlannerViewsTest, weekViewDragMovesAnEntryToAnotherDayKeepingItsLength)
     ASSERT_FALSE(r.isEmpty());
     const QPoint from = r.center();
     // Two days to the right, one hour (two slots) down.
-    const QPoint to = from + QPoint(view->slotRect(March(13), 540).x() - view->slotRect(March(11), 540).x(),
-                                    view->slotRect(March(11), 600).y() - view->slotRect(March(11), 540).y());
+    const QPoint to = from
+        + QPoint(view->slotRect(March(13), 540).x() - view->slotRect(March(11), 540).x(),
+            view->slotRect(March(11), 600).y() - view->slotRect(March(11), 540).y());
     drag(view, from, to);
 
     EXPECT_EQ(e->StartTime, At(13, 10));
@@ -151,6 +151,27 @@ TEST_F(PlannerViewsTest, weekViewDragMovesAnEntryToAnotherDayKeepingItsLength)
     // Moved times mean the reminders have to come again.
     EXPECT_FALSE(e->Item->RemindAtEventStartDone);
     EXPECT_FALSE(e->Item->RemindMinutesBeforeDone);
+}
+
+TEST_F(PlannerViewsTest, escapeDuringADragLeavesTheEntryWhereItWas)
+{
+    PlannerEntry *e = add(QStringLiteral("Dentist"), {}, At(11, 9), At(11, 10));
+    auto *week = make<TimeGridView>(PlannerViewKind::Week);
+    auto *month = make<DayGridView>(PlannerViewKind::Month);
+    for (PlannerViewBase *view :
+        { static_cast<PlannerViewBase *>(week), static_cast<PlannerViewBase *>(month) }) {
+        QSignalSpy moved(view, &PlannerView::entryMoved);
+        const QRect r = week == view ? week->entryRect(e) : month->entryRect(e);
+        const QPoint from = r.center();
+        const QPoint to = from + QPoint(r.width() + 150, 60);
+        send(view, QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(view, QEvent::MouseMove, to, Qt::LeftButton);
+        QTest::keyClick(view, Qt::Key_Escape);
+        send(view, QEvent::MouseButtonRelease, to, Qt::NoButton);
+        EXPECT_EQ(e->StartTime, At(11, 9));
+        EXPECT_EQ(e->EndTime, At(11, 10));
+        EXPECT_EQ(moved.count(), 0);
+    }
 }
 
 TEST_F(PlannerViewsTest, dayViewResizeByTheBottomEdgeChangesOnlyTheEnd)
@@ -168,7 +189,8 @@ TEST_F(PlannerViewsTest, dayViewResizeByTheBottomEdgeChangesOnlyTheEnd)
     EXPECT_EQ(moved.count(), 1);
 
     // Pulled above its start it keeps one slot.
-    drag(view, QPoint(r.center().x(), view->entryRect(e).bottom() - 1), QPoint(r.center().x(), r.top() - 4 * slot));
+    drag(view, QPoint(r.center().x(), view->entryRect(e).bottom() - 1),
+        QPoint(r.center().x(), r.top() - 4 * slot));
     EXPECT_EQ(e->EndTime, At(11, 9, 30));
 }
 
@@ -236,7 +258,7 @@ TEST_F(PlannerViewsTest, monthViewDragMovesWholeDays)
 TEST_F(PlannerViewsTest, generatedEntriesCanBeSelectedButNotChanged)
 {
     PlannerEntry *birthday = add(QStringLiteral("Birthday: Ann"), {}, OrgEncode(March(11), QTime(0, 0, 0, 1)),
-                                 OrgEncode(March(11), QTime(23, 59, 59, 1)), true, true);
+        OrgEncode(March(11), QTime(23, 59, 59, 1)), true, true);
     const OrgDateTime start = birthday->StartTime;
     auto *week = make<TimeGridView>(PlannerViewKind::Week);
     QSignalSpy moved(week, &PlannerView::entryMoved);
@@ -258,7 +280,8 @@ TEST_F(PlannerViewsTest, generatedEntriesCanBeSelectedButNotChanged)
 
 TEST_F(PlannerViewsTest, inPlaceEditChangesTheSubjectAndKeepsTheMemo)
 {
-    PlannerEntry *e = add(QStringLiteral("Lunch"), QStringLiteral("bring the papers"), At(11, 12), At(11, 13));
+    PlannerEntry *e
+        = add(QStringLiteral("Lunch"), QStringLiteral("bring the papers"), At(11, 12), At(11, 13));
     auto *view = make<TimeGridView>(PlannerViewKind::Week);
     QSignalSpy edited(view, &PlannerView::entryTextEdited);
     click(view, view->entryRect(e).center());

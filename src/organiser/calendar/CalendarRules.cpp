@@ -240,6 +240,23 @@ QList<PlannerTableRow> PlannerTableRows(const TPlanner &planner, const QString &
     return rows;
 }
 
+QSet<QDate> BusyDays(const PlannerSource &source, QDate first, QDate last)
+{
+    QSet<QDate> days;
+    if (!first.isValid() || !last.isValid() || last < first)
+        return days;
+    for (int i = 0; i < source.count(); ++i) {
+        const PlannerEntry *entry = source.at(i);
+        const QDate start = OrgToDate(entry->StartTime);
+        const QDate end = OrgToDate(entry->EndTime);
+        if (!start.isValid() || !end.isValid() || end < first || start > last)
+            continue;
+        for (QDate d = std::max(start, first); d <= std::min(end, last); d = d.addDays(1))
+            days.insert(d);
+    }
+    return days;
+}
+
 QDate WeekFirstDay(QDate date, Qt::DayOfWeek weekStart)
 {
     if (!date.isValid())

@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QList>
 #include <QLocale>
+#include <QSet>
 #include <QString>
 #include <QTime>
 
@@ -14,6 +15,7 @@ namespace ov {
 class TAdrList;
 class TPlanner;
 class TTodoList;
+class PlannerSource;
 struct PlannerEntry;
 struct TAdrBirthday;
 
@@ -123,6 +125,10 @@ bool PlannerTableAccepts(const PlannerEntry &entry, const QString &search);
 PlannerTableRow PlannerTableRowOf(PlannerEntry &entry);
 // The rows of the table in item-list order.
 QList<PlannerTableRow> PlannerTableRows(const TPlanner &planner, const QString &search);
+
+// The days of first..last that lie between the start day and the end day
+// (both included) of any entry of the list, generated ones too.
+QSet<QDate> BusyDays(const PlannerSource &source, QDate first, QDate last);
 
 // --- captions and navigation -----------------------------------------------------
 

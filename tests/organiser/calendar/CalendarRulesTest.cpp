@@ -248,6 +248,18 @@ TEST(PlannerTable, filterSkipsGeneratedAndSearchesTheDisplayTextCaseBlind)
     EXPECT_FALSE(allDay.startTime.isValid()) << "all-day entries show no times";
 }
 
+TEST(PlannerTable, busyDaysCoverEveryDayOfEachEntryInsideTheAskedDays)
+{
+    Stores s;
+    s.appointment(QStringLiteral("Trip"), at(2026, 2, 27, 9), at(2026, 3, 2, 18));
+    s.appointment(QStringLiteral("Late"), at(2026, 3, 31, 22), at(2026, 4, 1, 1));
+    s.planner.AddGeneratedOccurrence(QStringLiteral("gen"), kTodoOccurrenceColor, QDate(2026, 3, 10),
+        QDate(2026, 3, 10));
+    const QSet<QDate> busy = BusyDays(s.source, QDate(2026, 3, 1), QDate(2026, 3, 31));
+    EXPECT_EQ(busy, (QSet<QDate> { QDate(2026, 3, 1), QDate(2026, 3, 2), QDate(2026, 3, 10), QDate(2026, 3, 31) }));
+    EXPECT_TRUE(BusyDays(s.source, QDate(2026, 3, 31), QDate(2026, 3, 1)).isEmpty());
+}
+
 TEST(PlannerCaption, eachViewInTheLocale)
 {
     const QLocale english(QLocale::English, QLocale::UnitedKingdom);

@@ -168,10 +168,17 @@ void CalendarModule::buildPages(QWidget *leftPage, QWidget *rightPage)
         leftLayout = new QVBoxLayout(leftPage);
         leftLayout->setContentsMargins(4, 4, 4, 4);
     }
-    m_side = new BusyDayCalendar(leftPage);
+    // The month calendar scrolls rather than making the window's smallest
+    // size larger than the frame allows.
+    auto *sideScroll = new QScrollArea(leftPage);
+    sideScroll->setObjectName(QStringLiteral("RzCalendarLeftScroll"));
+    sideScroll->setWidgetResizable(true);
+    sideScroll->setFrameShape(QFrame::NoFrame);
+    m_side = new BusyDayCalendar(sideScroll);
     m_side->setObjectName(QStringLiteral("RzCalendarLeft"));
     m_side->setSelectedDate(today());
-    leftLayout->addWidget(m_side);
+    sideScroll->setWidget(m_side);
+    leftLayout->addWidget(sideScroll);
     m_overviewHeading = new QLabel(leftPage);
     m_overviewHeading->setObjectName(QStringLiteral("lblPlannerOverview"));
     leftLayout->addWidget(m_overviewHeading);
@@ -194,6 +201,9 @@ void CalendarModule::buildPages(QWidget *leftPage, QWidget *rightPage)
 
     m_toolbar = new QWidget(rightPage);
     m_toolbar->setObjectName(QStringLiteral("PanelPlannerToolbar"));
+    // A narrow window cuts the toolbar off instead of growing; the commands
+    // stay in the Calendar menu.
+    m_toolbar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto *bar = new QHBoxLayout(m_toolbar);
     bar->setContentsMargins(2, 2, 2, 2);
     m_pbNew = toolButton(m_toolbar, "pbPlannerNew", QStyle::SP_FileIcon);
@@ -233,6 +243,7 @@ void CalendarModule::buildPages(QWidget *leftPage, QWidget *rightPage)
             f.setBold(true);
             f.setPointSizeF(f.pointSizeF() * 1.2);
             caption->setFont(f);
+            caption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
             layout->addWidget(caption);
             m_captions[size_t(i)] = caption;
             PlannerView *v = m_makeView(PlannerViewKind(i), page);

@@ -29,6 +29,7 @@
 #include <QStyle>
 #include <QTabWidget>
 #include <QTableView>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -357,6 +358,10 @@ void CalendarModule::installRangeRequester()
     for (PlannerView *v : m_views)
         v->setSource(p->Source());
     m_model->setSource(p->Source());
+    // A view may delete entries on its own: the overview follows once the
+    // change is complete.
+    connect(p->Source(), &PlannerSource::entryRemoved, this, &CalendarModule::scheduleOverviewRefresh);
+    connect(p->Source(), &PlannerSource::reset, this, &CalendarModule::scheduleOverviewRefresh);
     p->Source()->setRangeRequester([this](QDate first, QDate last) {
         if (TPlanner *pl = planner())
             GenerateOccurrences(*pl, m_stores.todos(), m_stores.contacts(), first, last, overviewWords().occurrence);
@@ -736,6 +741,18 @@ void CalendarModule::RefreshPlannerOverview()
     }
 }
 
+void CalendarModule::scheduleOverviewRefresh()
+{
+    if (m_overviewRefreshPending)
+        return;
+    m_overviewRefreshPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_overviewRefreshPending = false;
+        RefreshPlannerOverview();
+        refreshBusyDays();
+    });
+}
+
 void CalendarModule::onOverviewActivated(QTreeWidgetItem *item)
 {
     TPlanner *p = planner();
@@ -910,7 +927,8 @@ void CalendarModule::DeleteSelected()
     std::set<QString> decided;
     QStringList wholeSeries;
     bool cancelled = false;
-    source.beginUpdate();
+    // One removal at a time: the table and the views drop each entry before
+    // the series question can let them paint again.
     for (qsizetype i = selected.size() - 1; i >= 0; --i) {
         PlannerEntry *entry = selected[i];
         const int index = source.indexOf(entry);
@@ -935,7 +953,6 @@ void CalendarModule::DeleteSelected()
         source.removeIf([&wholeSeries](const PlannerEntry &e) {
             return e.Item && !e.Item->Generated && wholeSeries.contains(e.Item->RepeatID);
         });
-    source.endUpdate();
     afterChange();
 }
 

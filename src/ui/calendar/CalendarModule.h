@@ -124,6 +124,7 @@ private:
     void onSearchChanged();
     void onOverviewActivated(QTreeWidgetItem *item);
     void refreshBusyDays();
+    void scheduleOverviewRefresh();
     void afterChange();
     void updateButtons();
     void showContextMenu(QWidget *from, const QPoint &pos);
@@ -140,6 +141,7 @@ private:
     bool m_pageRestored = false; // "SelectedTab" is followed from then on
     bool m_wentToToday = false;
     bool m_menusWired = false;
+    bool m_overviewRefreshPending = false;
 
     QWidget *m_left = nullptr;
     QWidget *m_right = nullptr;

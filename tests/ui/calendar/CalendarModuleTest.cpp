@@ -16,6 +16,7 @@
 
 #include <QAbstractItemModelTester>
 #include <QAction>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFile>
 #include <QHBoxLayout>
@@ -116,6 +117,8 @@ protected:
         m_window->show();
         m_module->windowShown();
         m_module->enter();
+        // Let the queued overview refresh run before tests read the tree.
+        QCoreApplication::processEvents();
     }
     template<typename W> W *find(const char *name) const
     {
@@ -457,6 +460,12 @@ TEST_F(CalendarModuleTest, overviewShowsTheGroupsAndDoubleClickEditsTheAppointme
     QTest::mouseDClick(tree->viewport(), Qt::LeftButton, {}, rect.center());
     QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, rect.center());
     EXPECT_EQ(m_edited, QList<PlannerEntry *> { dentist });
+
+    // A view deletes the appointment on its own: the overview follows.
+    source().remove(source().indexOf(dentist));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(tree->topLevelItem(0)->text(0), QStringLiteral("Today"));
+    EXPECT_EQ(tree->topLevelItem(0)->childCount(), 0);
 
     // The due to-do is also an occurrence in the calendar.
     bool occurrence = false;

@@ -321,7 +321,7 @@ protected:
             case Module::Todo:
                 return new RecordingModule<TodoModule>(m_log, "Todo", host, stores, parent);
             case Module::Calendar:
-                return new RecordingModule<CalendarModule>(m_log, "Calendar", parent);
+                return new RecordingModule<CalendarModule>(m_log, "Calendar", host, stores, parent);
             case Module::Contacts:
                 return new RecordingModule<ContactsModule>(m_log, "Contacts", host, stores, parent);
             case Module::Notes:

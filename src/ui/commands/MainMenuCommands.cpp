@@ -93,6 +93,21 @@ const MenuCommand kCommands[] = {
     { .name = "ActionMaximize", .menuItem = "mnuMaximize", .text = TextNo(2224), .shortcut = "F11", .flags = F::Implemented },
     { .name = "mnuAlwaysOnTop", .text = TextNo(2246), .flags = F::Checkable | F::Implemented },
 
+    // --- Calendar ---------------------------------------------------------------
+    // Enabled only while the calendar is the module in front.
+    { .name = "mnuPlannerNew", .text = TextNo(2954), .flags = F::Dialog | F::Implemented },
+    { .name = "mnuPlannerEdit", .text = TextNo(2955), .flags = F::Dialog | F::Implemented },
+    { .name = "mnuPlannerDelete", .text = TextNo(2956), .flags = F::Implemented },
+    { .name = "mnuPlannerToday", .text = TextNo(2357), .shortcut = "Alt+Home", .flags = F::Implemented },
+    { .name = "mnuPlannerPrevious", .text = TextNo(2957), .shortcut = "Alt+PgUp", .flags = F::Implemented },
+    { .name = "mnuPlannerNext", .text = TextNo(2958), .shortcut = "Alt+PgDown", .flags = F::Implemented },
+    { .name = "mnuPlannerViewDay", .text = TextNo(2959), .shortcut = "Alt+1", .flags = F::Implemented },
+    { .name = "mnuPlannerViewWeek", .text = TextNo(2960), .shortcut = "Alt+2", .flags = F::Implemented },
+    { .name = "mnuPlannerViewMonth", .text = TextNo(2961), .shortcut = "Alt+3", .flags = F::Implemented },
+    { .name = "mnuPlannerViewYear", .text = TextNo(2962), .shortcut = "Alt+4", .flags = F::Implemented },
+    { .name = "mnuPlannerViewTable", .text = TextNo(2963), .shortcut = "Alt+5", .flags = F::Implemented },
+    { .name = "mnuPlannerYearly", .text = TextNo(2538), .flags = F::Dialog | F::Implemented },
+
     // --- Insert ---------------------------------------------------------------
     { .name = "ActionInsertDate", .menuItem = "mnuInsertDate", .text = TextNo(2021), .shortcut = "Ctrl+D", .flags = F::Implemented },
     { .name = "ActionInsertTime", .menuItem = "mnuInsertTime", .text = TextNo(2022), .shortcut = "Ctrl+T", .flags = F::Implemented },
@@ -270,6 +285,13 @@ const MenuLayout kLayout[] = {
         "mnuTodoShowColumnCompletion mnuTodoShowColumnFinished mnuTodoShowColumnMemo" },
     // The contact module puts one entry per column in here.
     { .name = "mnuAdrColumns", .text = TextNo(2243), .flags = L::Disabled },
+
+    // The calendar's commands; other calendar commands (exchange formats) join here.
+    { .name = "mnuCalendar", .place = P::MenuBar, .text = TextNo(2406), .items =
+        "mnuPlannerNew mnuPlannerEdit mnuPlannerDelete - "
+        "mnuPlannerToday mnuPlannerPrevious mnuPlannerNext - "
+        "mnuPlannerViewDay mnuPlannerViewWeek mnuPlannerViewMonth mnuPlannerViewYear mnuPlannerViewTable - "
+        "mnuPlannerYearly" },
 
     { .name = "mnuInsert", .place = P::MenuBar, .text = TextNo(2054), .items =
         "ActionInsertDate ActionInsertTime mnuInsertSpecifiedDate >mnuUserTexts - "

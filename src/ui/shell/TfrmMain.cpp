@@ -87,7 +87,7 @@ MainModule *makeRealModule(Module module, ModuleHost &host, OrganiserStores &sto
     case Module::Todo:
         return new TodoModule(host, stores, parent);
     case Module::Calendar:
-        return new CalendarModule(parent);
+        return new CalendarModule(host, stores, parent);
     case Module::Contacts:
         return new ContactsModule(host, stores, parent);
     case Module::Notes:

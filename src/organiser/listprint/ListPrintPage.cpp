@@ -34,7 +34,8 @@ const PrintListSpec &PrintListSpecOf(PrintList list)
     return specs[int(list)];
 }
 
-std::optional<ListTemplate> SplitListTemplate(const QString &text, const QString &rowBegin, const QString &rowEnd)
+std::optional<ListTemplate> SplitListTemplate(
+    const QString &text, const QString &rowBegin, const QString &rowEnd)
 {
     const qsizetype begin = text.indexOf(rowBegin, 0, Qt::CaseInsensitive);
     if (begin < 0 || rowBegin.isEmpty() || rowEnd.isEmpty())
@@ -43,7 +44,8 @@ std::optional<ListTemplate> SplitListTemplate(const QString &text, const QString
     const qsizetype end = text.indexOf(rowEnd, rowStart, Qt::CaseInsensitive);
     if (end < 0)
         return std::nullopt;
-    return ListTemplate { text.left(begin), text.mid(rowStart, end - rowStart), text.mid(end + rowEnd.size()) };
+    return ListTemplate { text.left(begin), text.mid(rowStart, end - rowStart),
+        text.mid(end + rowEnd.size()) };
 }
 
 QString HtmlCellText(const QString &value)
@@ -136,7 +138,8 @@ PrintFields ContactPrintRow(const TAdrItem &contact)
     };
 }
 
-QString BuildListPage(const ListTemplate &pageTemplate, const PrintFields &head, const QList<PrintFields> &rows)
+QString BuildListPage(
+    const ListTemplate &pageTemplate, const PrintFields &head, const QList<PrintFields> &rows)
 {
     QString page = FillPlaceholders(pageTemplate.head, head);
     for (const PrintFields &row : rows)

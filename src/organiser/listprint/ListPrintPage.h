@@ -37,7 +37,8 @@ struct ListTemplate
     QString tail;
 };
 // Nothing when a marker is missing or the end comes before the begin.
-std::optional<ListTemplate> SplitListTemplate(const QString &text, const QString &rowBegin, const QString &rowEnd);
+std::optional<ListTemplate> SplitListTemplate(
+    const QString &text, const QString &rowBegin, const QString &rowEnd);
 
 // Placeholder -> value, already HTML.
 using PrintFields = QList<std::pair<QString, QString>>;
@@ -58,6 +59,7 @@ PrintFields ContactPrintRow(const TAdrItem &contact);
 
 // Head with its placeholders filled (every occurrence, without regard to
 // case), one filled copy of the row pattern per row, the tail.
-QString BuildListPage(const ListTemplate &pageTemplate, const PrintFields &head, const QList<PrintFields> &rows);
+QString BuildListPage(
+    const ListTemplate &pageTemplate, const PrintFields &head, const QList<PrintFields> &rows);
 
 } // namespace ov

@@ -97,7 +97,8 @@ QStringList TodayPlannerLines(const TPlanner &planner, const QDateTime &now)
                 if (!IsOnDay(entry.StartTime, today))
                     continue;
                 const QString time = OrgToTime(entry.StartTime).toString(QStringLiteral("hh:mm"));
-                const QString cls = entry.StartTime <= moment ? QStringLiteral("b_closed") : QStringLiteral("c_open");
+                const QString cls
+                    = entry.StartTime <= moment ? QStringLiteral("b_closed") : QStringLiteral("c_open");
                 lines << QStringLiteral("<li class=\"%1\">%2 - %3").arg(cls, time, subject);
             } else {
                 const QDate first = OrgToDate(entry.StartTime);
@@ -148,12 +149,13 @@ QString BuildTodayPage(const TodayPageInput &input)
         if (!items.isEmpty())
             fields.append({ placeholder, items });
         else
-            page = BlankTemplateBlock(page, QStringLiteral("<begin_%1>").arg(block),
-                QStringLiteral("<end_%1>").arg(block));
+            page = BlankTemplateBlock(
+                page, QStringLiteral("<begin_%1>").arg(block), QStringLiteral("<end_%1>").arg(block));
     };
     list(input.todos ? TodayTodoItems(*input.todos, input.now) : QString(), QStringLiteral("{todolist}"),
         QStringLiteral("todo"));
-    list(input.planner ? TodayPlannerLines(*input.planner, input.now).join(QStringLiteral("\r\n")) : QString(),
+    list(
+        input.planner ? TodayPlannerLines(*input.planner, input.now).join(QStringLiteral("\r\n")) : QString(),
         QStringLiteral("{plannerlist}"), QStringLiteral("planner"));
     list(input.contacts ? TodayBirthdayItems(*input.contacts, input.now) : QString(),
         QStringLiteral("{birthdaylist}"), QStringLiteral("birthday"));

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <QDateTime>
+#include <QList>
 #include <QLocale>
 #include <QString>
-#include <QList>
 #include <QStringList>
 #include <utility>
 

@@ -3,6 +3,7 @@
 #include "core/AppInfo.h"
 #include "core/MessageBox.h"
 #include "core/Settings.h"
+#include "organiser/calendar/TPlanner.h"
 #include "platform/GlobalHotKey.h"
 #include "platform/WorkingSet.h"
 #include "ui/alarms/AlarmCommands.h"
@@ -15,7 +16,10 @@
 #include "ui/shell/NxOutlookBar.h"
 #include "ui/shell/TdlgLanguage.h"
 #include "ui/shell/TrayIcon.h"
+#include "ui/today/ListPrintCommands.h"
+#include "ui/today/TodayCommands.h"
 #include "ui/todo/TodoModule.h"
+#include "ui/todo/TodoTableModel.h"
 #include "ui/widgets/HelpTopic.h"
 #include "utilities/translation/LanguageLocale.h"
 #include "utilities/translation/Translation.h"
@@ -29,6 +33,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
@@ -234,11 +239,66 @@ void TfrmMain::wireCommands()
     connect(m_alarms, &AlarmCommands::alarmListOpened, this, [this] { setGuard(true); });
     connect(m_alarms, &AlarmCommands::alarmListClosed, this, [this] { setGuard(false); });
     m_alarms->wireCommands(m);
+    wireTodayCommands();
     wireRoutedCommands();
     for (MainModule *module : modules()) {
         connect(module, &MainModule::commandsChanged, this, &TfrmMain::updateRoutedCommands);
         module->wireCommands();
     }
+}
+
+// The Today window and the printing of the organiser lists.
+void TfrmMain::wireTodayCommands()
+{
+    MainMenus &m = *m_menus;
+    TodayCommands::Context today;
+    today.pageTemplate = [this] { return m_todayTemplate; };
+    today.programDataFolder = [this] { return m_programDataFolder; };
+    today.startupComplete = [this] { return m_startupComplete; };
+    today.busy = [this] { return m_guard || (m_alarms && m_alarms->isListOpen()); };
+    m_today = new TodayCommands(*m_stores, std::move(today), this);
+    connect(m_today, &TodayCommands::todayOpened, this, [this] { setGuard(true); });
+    connect(m_today, &TodayCommands::todayClosed, this, [this] { setGuard(false); });
+    m_today->wireCommands(m);
+
+    ListPrintCommands::Sources lists;
+    lists.module = [this] { return m_module; };
+    lists.programDataFolder = [this] { return m_programDataFolder; };
+    lists.todoRows = [this] {
+        auto *todo = qobject_cast<TodoModule *>(moduleObject(Module::Todo));
+        return todo && todo->model() ? todo->model()->items() : QList<TTodoListItem *>();
+    };
+    lists.contactRows = [this] {
+        QList<TAdrItem *> rows;
+        auto *contacts = qobject_cast<ContactsModule *>(moduleObject(Module::Contacts));
+        if (QTreeWidget *grid = contacts ? contacts->grid() : nullptr) {
+            for (int i = 0; i < grid->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem *row = grid->topLevelItem(i);
+                if (!row->isHidden())
+                    rows << reinterpret_cast<TAdrItem *>(
+                        row->data(ContactsModule::colAdrImage, Qt::UserRole).value<quintptr>());
+            }
+        }
+        return rows;
+    };
+    // Until the calendar has its table the saved appointments print in list
+    // order.
+    lists.calendarRows = [this] {
+        QList<const PlannerEntry *> rows;
+        const PlannerSource *source = m_stores->planner() ? m_stores->planner()->Source() : nullptr;
+        for (int i = 0; source && i < source->count(); ++i) {
+            const PlannerEntry *entry = source->at(i);
+            if (entry->Item && !entry->Item->Generated)
+                rows << entry;
+        }
+        return rows;
+    };
+    lists.calendarTableShown = [this] { return m_calendar && m_calendar->showsTableView(); };
+    lists.calendarView = [this] { return rightPage(Module::Calendar); };
+    lists.calendarCaption = [] { return GetText(2406); };
+    m_listPrint = new ListPrintCommands(std::move(lists), this);
+    m_listPrint->wireCommands(m);
+    m_listPrint->updateCommands(m, m_module);
 }
 
 // Shared keys whose meaning depends on the shown module: the new-tab key is
@@ -270,6 +330,7 @@ void TfrmMain::updateModuleMenus()
     }
     for (MainModule *module : modules())
         module->updateCommands();
+    m_listPrint->updateCommands(*m_menus, m_module);
     updateRoutedCommands();
 }
 

@@ -29,9 +29,11 @@ namespace ov {
 
 class AlarmCommands;
 class CalendarModule;
+class ListPrintCommands;
 class MainMenus;
 class NotesModule;
 class NxOutlookBar;
+class TodayCommands;
 
 // What a start hands to the main window.
 struct MainWindowContext
@@ -137,6 +139,12 @@ public:
     QWidget *toolbarDock() const { return m_toolbarDock; }
     NotesModule *notesModule() const { return m_notes; }
     AlarmCommands *alarmCommands() const { return m_alarms; }
+    // The Today window: showToday() opens it (the smart alert's click);
+    // its todayShown signal tells when the user saw the day's summary.
+    TodayCommands *todayCommands() const { return m_today; }
+    ListPrintCommands *listPrintCommands() const { return m_listPrint; }
+    // Holds "templates".
+    const QString &programDataFolder() const { return m_programDataFolder; }
     MainMenus *menus() const { return m_menus.get(); }
     platform::GlobalHotKey *hotKey() const { return m_hotKey; }
     QSplitter *splitter() const { return m_splitter; }
@@ -159,6 +167,7 @@ private:
     void updateModuleMenus();
     // The new-tab and tab keys go to the shown module.
     void wireRoutedCommands();
+    void wireTodayCommands();
     void updateRoutedCommands();
     void runLanguageDialog();
     void applyTexts();
@@ -200,6 +209,8 @@ private:
     QMetaObject::Connection m_screenDpiConnection;
     CalendarModule *m_calendar = nullptr;
     AlarmCommands *m_alarms = nullptr;
+    TodayCommands *m_today = nullptr;
+    ListPrintCommands *m_listPrint = nullptr;
     // In the navigation bar's order.
     std::array<MainModule *, 4> m_modules {};
     std::unique_ptr<MainMenus> m_menus;

@@ -43,7 +43,8 @@ TEST(ListPrintTemplate, splitsAtTheRowMarkersWithoutRegardToCase)
         { "end before begin", "{/r}H{r}R", false, "", "", "" },
     };
     for (const Case &c : cases) {
-        const auto parts = SplitListTemplate(QString::fromLatin1(c.text), QStringLiteral("{r}"), QStringLiteral("{/r}"));
+        const auto parts
+            = SplitListTemplate(QString::fromLatin1(c.text), QStringLiteral("{r}"), QStringLiteral("{/r}"));
         ASSERT_EQ(parts.has_value(), c.splits) << c.name;
         if (parts) {
             EXPECT_EQ(parts->head, QString::fromLatin1(c.head)) << c.name;
@@ -145,12 +146,14 @@ TEST(ListPrintRows, contactRowHoldsNameAddressAndPhones)
 
 TEST(ListPrintPage, headFilledOnceRowsRepeatedTailKept)
 {
-    const ListTemplate page { QStringLiteral("<h1>{TXT_TITLE}{txt_title}</h1>"), QStringLiteral("<p>{name}/{phone1}</p>"),
-        QStringLiteral("</body>") };
+    const ListTemplate page { QStringLiteral("<h1>{TXT_TITLE}{txt_title}</h1>"),
+        QStringLiteral("<p>{name}/{phone1}</p>"), QStringLiteral("</body>") };
     const PrintFields head { { QStringLiteral("{txt_title}"), QStringLiteral("Contacts") } };
     const QList<PrintFields> rows {
-        { { QStringLiteral("{name}"), QStringLiteral("A") }, { QStringLiteral("{phone1}"), QStringLiteral("{name}") } },
-        { { QStringLiteral("{name}"), QStringLiteral("B") }, { QStringLiteral("{phone1}"), QStringLiteral("2") } },
+        { { QStringLiteral("{name}"), QStringLiteral("A") },
+            { QStringLiteral("{phone1}"), QStringLiteral("{name}") } },
+        { { QStringLiteral("{name}"), QStringLiteral("B") },
+            { QStringLiteral("{phone1}"), QStringLiteral("2") } },
     };
     EXPECT_EQ(BuildListPage(page, head, rows),
         QStringLiteral("<h1>ContactsContacts</h1><p>A/{name}</p><p>B/2</p></body>"));
@@ -194,11 +197,12 @@ TEST(ListPrintPage, shippedTemplatesHoldTheirMarkersAndPlaceholders)
         const PrintListSpec &spec = PrintListSpecOf(c.list);
         QFile file(QStringLiteral(OV_SOURCE_DIR "/resources/") + QString::fromLatin1(spec.templatePath));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << spec.templatePath;
-        const auto parts = SplitListTemplate(QString::fromUtf8(file.readAll()), QString::fromLatin1(spec.rowBegin),
-            QString::fromLatin1(spec.rowEnd));
+        const auto parts = SplitListTemplate(QString::fromUtf8(file.readAll()),
+            QString::fromLatin1(spec.rowBegin), QString::fromLatin1(spec.rowEnd));
         ASSERT_TRUE(parts.has_value()) << spec.templatePath;
         for (const QString &placeholder : c.rowPlaceholders)
-            EXPECT_TRUE(parts->row.contains(placeholder)) << spec.templatePath << " " << placeholder.toStdString();
+            EXPECT_TRUE(parts->row.contains(placeholder))
+                << spec.templatePath << " " << placeholder.toStdString();
         EXPECT_TRUE(parts->head.contains(QStringLiteral("{txt_title}"))) << spec.templatePath;
     }
 }

@@ -75,7 +75,8 @@ protected:
         input.contacts = &contacts;
         input.now = kNow;
         input.locale = QLocale(QLocale::English, QLocale::UnitedStates);
-        input.texts = { QStringLiteral("To-dos"), QStringLiteral("Appointments"), QStringLiteral("Birthdays") };
+        input.texts
+            = { QStringLiteral("To-dos"), QStringLiteral("Appointments"), QStringLiteral("Birthdays") };
         return BuildTodayPage(input);
     }
 
@@ -191,12 +192,15 @@ TEST_F(TodayPageTest, emptyListsBlankTheirBlocksWithSpaces)
 {
     contact({ { QStringLiteral("Anna"), QDate(1980, 12, 15) } });
     const QString result = page();
-    const QString planner = QStringLiteral("<begin_planner>--><h2>{txt_planner}</h2><ul>{plannerlist}</ul><!--<end_planner>");
-    const QString todo = QStringLiteral("<BEGIN_TODO>--><h2>{txt_todo}</h2><ul>{todolist}</ul><!--<end_todo>");
+    const QString planner
+        = QStringLiteral("<begin_planner>--><h2>{txt_planner}</h2><ul>{plannerlist}</ul><!--<end_planner>");
+    const QString todo
+        = QStringLiteral("<BEGIN_TODO>--><h2>{txt_todo}</h2><ul>{todolist}</ul><!--<end_todo>");
     EXPECT_EQ(result,
         QStringLiteral("<h1>Tuesday, December 15, 2026</h1><!--") + QString(planner.size(), u' ')
             + QStringLiteral("--><!--") + QString(todo.size(), u' ')
-            + QStringLiteral("--><!--<begin_birthday>--><h2>Birthdays</h2><ul><li>Anna</ul><!--<end_birthday>-->"));
+            + QStringLiteral(
+                "--><!--<begin_birthday>--><h2>Birthdays</h2><ul><li>Anna</ul><!--<end_birthday>-->"));
 }
 
 TEST_F(TodayPageTest, storeTextsShowAsTextNotMarkup)
@@ -209,7 +213,8 @@ TEST_F(TodayPageTest, storeTextsShowAsTextNotMarkup)
         QStringLiteral("<li>&lt;script&gt;alert(1)&lt;/script&gt; &amp; {birthdaylist}</ul>")))
         << result.toStdString();
     EXPECT_TRUE(result.contains(QStringLiteral("18:00 - &lt;b&gt;bold&lt;/b&gt;")));
-    EXPECT_TRUE(result.contains(QStringLiteral("<li>&lt;end_birthday&gt;Tom &amp; Jerry</ul><!--<end_birthday>")));
+    EXPECT_TRUE(
+        result.contains(QStringLiteral("<li>&lt;end_birthday&gt;Tom &amp; Jerry</ul><!--<end_birthday>")));
     EXPECT_FALSE(result.contains(QStringLiteral("<script>")));
 }
 
@@ -241,7 +246,8 @@ TEST(TodayTemplate, blankBlockCases)
         { "no begin", "a<e>x", "a<e>x" },
     };
     for (const Case &c : cases)
-        EXPECT_EQ(BlankTemplateBlock(QString::fromLatin1(c.text), QStringLiteral("<b>"), QStringLiteral("<e>")),
+        EXPECT_EQ(
+            BlankTemplateBlock(QString::fromLatin1(c.text), QStringLiteral("<b>"), QStringLiteral("<e>")),
             QString::fromLatin1(c.expected))
             << c.name;
 }

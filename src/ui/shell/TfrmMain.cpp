@@ -330,7 +330,8 @@ void TfrmMain::updateModuleMenus()
     }
     for (MainModule *module : modules())
         module->updateCommands();
-    m_listPrint->updateCommands(*m_menus, m_module);
+    if (m_listPrint)
+        m_listPrint->updateCommands(*m_menus, m_module);
     updateRoutedCommands();
 }
 

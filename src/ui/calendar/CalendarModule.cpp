@@ -1,4 +1,5 @@
 #include "ui/calendar/CalendarModule.h"
+#include "ui/calendar/dialogs/CalendarExchange.h"
 
 #include "core/ColorValue.h"
 #include "core/Layout.h"
@@ -381,6 +382,21 @@ void CalendarModule::wireCommands()
     m.wire(u"mnuPlannerPrevious", this, [this] { step(-1); });
     m.wire(u"mnuPlannerNext", this, [this] { step(1); });
     m.wire(u"mnuPlannerYearly", this, [this] { showYearlyEvents(); });
+    m.wire(u"mnuPlannerImportICal", this, [this] {
+        TPlanner *planner = m_stores.planner();
+        if (!planner || !m_stores.wasRead(StoreKind::Calendar))
+            return;
+        ImportICalendar(m_host.dialogParent(), *planner);
+        RefreshPlannerOverview();
+        RequestPlannerRange();
+        if (showsTableView())
+            FillPlannerTable();
+        updateCommands();
+    });
+    m.wire(u"mnuPlannerExportICal", this, [this] {
+        if (TPlanner *planner = m_stores.planner())
+            ExportICalendar(m_host.dialogParent(), *planner);
+    });
     for (int i = 0; i < kPlannerPageCount; ++i)
         m.wire(QStringView(kPageCommands[i]), this, [this, i] { setPage(PlannerPage(i)); });
     updateCommands();
@@ -401,6 +417,11 @@ void CalendarModule::updateCommands()
     m.setCommandEnabled(u"mnuPlannerPrevious", onView);
     m.setCommandEnabled(u"mnuPlannerNext", onView);
     m.setCommandEnabled(u"mnuPlannerYearly", active);
+    // Importing before the calendar file was read would mix the file into an
+    // empty store that is never written.
+    const bool storeReady = active && m_stores.planner() && m_stores.wasRead(StoreKind::Calendar);
+    m.setCommandEnabled(u"mnuPlannerImportICal", storeReady);
+    m.setCommandEnabled(u"mnuPlannerExportICal", storeReady && CanExportICalendar(*m_stores.planner()));
     for (int i = 0; i < kPlannerPageCount; ++i) {
         m.setCommandEnabled(QStringView(kPageCommands[i]), active);
         if (QAction *a = m.action(QStringView(kPageCommands[i]))) {

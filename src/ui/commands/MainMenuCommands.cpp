@@ -39,8 +39,8 @@ const MenuCommand kCommands[] = {
     { .name = "mnuExport", .text = TextNo(2448), .flags = F::Dialog },
     { .name = "mnuExportAllNotes", .text = TextNo(2393), .flags = F::Dialog },
     { .name = "mnuSendByMail", .text = TextNo(2238) },
-    { .name = "ActionPrint", .menuItem = "mnuPrint", .toolButton = "pbPrint", .text = TextNo(2029), .shortcut = "Ctrl+P", .flags = F::Dialog },
-    { .name = "ActionPrintPreview", .menuItem = "mnuPrintPreview", .toolButton = "pbPrintPreview", .text = TextNo(2235), .shortcut = "Ctrl+Shift+P" },
+    { .name = "ActionPrint", .menuItem = "mnuPrint", .toolButton = "pbPrint", .text = TextNo(2029), .shortcut = "Ctrl+P", .flags = F::Dialog | F::Implemented },
+    { .name = "ActionPrintPreview", .menuItem = "mnuPrintPreview", .toolButton = "pbPrintPreview", .text = TextNo(2235), .shortcut = "Ctrl+Shift+P", .flags = F::Implemented },
     { .name = "mnuPrintSettings", .text = TextNo(2236), .flags = F::Dialog },
     { .name = "ActionToTraybar", .menuItem = "mnuMoveToTray", .text = TextNo(2124), .shortcut = "F8", .flags = F::Implemented },
     { .name = "mnuExit", .text = TextNo(2125), .flags = F::Implemented },
@@ -220,7 +220,7 @@ const MenuCommand kCommands[] = {
     // --- Tools ----------------------------------------------------------------
     { .name = "ActionAlarmNew", .menuItem = "mnuWeckerNeu", .toolButton = "pbAlarmNew", .text = TextNo(2383), .shortcut = "Ctrl+Shift+A", .flags = F::Dialog | F::Implemented },
     { .name = "ActionAlarmOpenList", .toolButton = "pbAlarm", .text = TextNo(2036), .flags = F::Dialog | F::Implemented },
-    { .name = "mnuShowToday", .text = TextNo(2357) },
+    { .name = "mnuShowToday", .text = TextNo(2357), .flags = F::Implemented },
     { .name = "mnuShowReminder", .text = TextNo(2399), .flags = F::Implemented },
     { .name = "ActionBackup", .menuItem = "mnuBackup", .toolButton = "pbBackup", .text = TextNo(2198), .flags = F::Dialog },
     { .name = "mnuToolsEdit", .text = TextNo(2293), .flags = F::Dialog },
@@ -246,8 +246,8 @@ const MenuCommand kCommands[] = {
     { .name = "ActionPrevTab", .text = TextNo(2245), .shortcut = "Ctrl+Shift+Tab", .flags = F::Implemented },
 
     // --- Calendar exchange (iCalendar files) ------------------------------------
-    { .name = "mnuPlannerImportICal", .text = TextNo(2980), .flags = F::Dialog },
-    { .name = "mnuPlannerExportICal", .text = TextNo(2981), .flags = F::Dialog },
+    { .name = "mnuPlannerImportICal", .text = TextNo(2980), .flags = F::Dialog | F::Implemented },
+    { .name = "mnuPlannerExportICal", .text = TextNo(2981), .flags = F::Dialog | F::Implemented },
 };
 
 // The menus in the order they are built: each menu bar menu, then its
@@ -259,7 +259,7 @@ const MenuLayout kLayout[] = {
         "ActionSave ActionSaveAll ActionRenameNote mnuDelete - "
         "mnuFileEncrypt mnuFileDecrypt - "
         "ActionNextFile ActionPrevFile ActionRefreshNotelist mnuNotesByDate >mnuNotesLocations - "
-        "mnuExport mnuExportAllNotes mnuSendByMail mnuPlannerImportICal mnuPlannerExportICal - "
+        "mnuExport mnuExportAllNotes mnuSendByMail - "
         "ActionPrint ActionPrintPreview mnuPrintSettings - "
         "ActionToTraybar mnuExit" },
     // The Notes module lists the note locations below the last separator.
@@ -291,7 +291,7 @@ const MenuLayout kLayout[] = {
         "mnuPlannerNew mnuPlannerEdit mnuPlannerDelete - "
         "mnuPlannerToday mnuPlannerPrevious mnuPlannerNext - "
         "mnuPlannerViewDay mnuPlannerViewWeek mnuPlannerViewMonth mnuPlannerViewYear mnuPlannerViewTable - "
-        "mnuPlannerYearly" },
+        "mnuPlannerYearly - mnuPlannerImportICal mnuPlannerExportICal" },
 
     { .name = "mnuInsert", .place = P::MenuBar, .text = TextNo(2054), .items =
         "ActionInsertDate ActionInsertTime mnuInsertSpecifiedDate >mnuUserTexts - "

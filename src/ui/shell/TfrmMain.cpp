@@ -3,10 +3,13 @@
 #include "core/AppInfo.h"
 #include "core/MessageBox.h"
 #include "core/Settings.h"
+#include "organiser/calendar/TPlanner.h"
 #include "platform/GlobalHotKey.h"
 #include "platform/WorkingSet.h"
 #include "ui/alarms/AlarmCommands.h"
 #include "ui/calendar/CalendarModule.h"
+#include "ui/calendar/PlannerTableModel.h"
+#include "ui/calendar/views/PlannerView.h"
 #include "ui/commands/MainMenus.h"
 #include "ui/contacts/ContactsModule.h"
 #include "ui/module/ModuleHost.h"
@@ -16,7 +19,10 @@
 #include "ui/shell/NxOutlookBar.h"
 #include "ui/shell/TdlgLanguage.h"
 #include "ui/shell/TrayIcon.h"
+#include "ui/today/ListPrintCommands.h"
+#include "ui/today/TodayCommands.h"
 #include "ui/todo/TodoModule.h"
+#include "ui/todo/TodoTableModel.h"
 #include "ui/widgets/HelpTopic.h"
 #include "utilities/translation/LanguageLocale.h"
 #include "utilities/translation/Translation.h"
@@ -30,6 +36,7 @@
 #include <QSplitter>
 #include <QStackedWidget>
 #include <QStyle>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 #include <QWindow>
 #include <QWindowStateChangeEvent>
@@ -244,6 +251,7 @@ void TfrmMain::wireCommands()
         m_clockTimer->resume();
     });
     m_alarms->wireCommands(m);
+    wireTodayCommands();
     wireRoutedCommands();
     for (MainModule *module : modules()) {
         connect(module, &MainModule::commandsChanged, this, &TfrmMain::updateRoutedCommands);
@@ -275,6 +283,69 @@ void TfrmMain::wireClockTimer()
     });
 }
 
+// The Today window and the printing of the organiser lists.
+void TfrmMain::wireTodayCommands()
+{
+    MainMenus &m = *m_menus;
+    TodayCommands::Context today;
+    today.pageTemplate = [this] { return m_todayTemplate; };
+    today.programDataFolder = [this] { return m_programDataFolder; };
+    today.startupComplete = [this] { return m_startupComplete; };
+    today.busy = [this] { return m_guard || (m_alarms && m_alarms->isListOpen()); };
+    m_today = new TodayCommands(*m_stores, std::move(today), this);
+    connect(m_today, &TodayCommands::todayOpened, this, [this] { setGuard(true); });
+    connect(m_today, &TodayCommands::todayClosed, this, [this] { setGuard(false); });
+    // Seeing the summary stops the smart alert counting today's all-day
+    // entries and birthdays.
+    connect(m_today, &TodayCommands::todayShown, this, [this] {
+        if (m_clockTimer)
+            m_clockTimer->todaySeen();
+    });
+    m_today->wireCommands(m);
+
+    ListPrintCommands::Sources lists;
+    lists.module = [this] { return m_module; };
+    lists.programDataFolder = [this] { return m_programDataFolder; };
+    lists.todoRows = [this] {
+        auto *todo = qobject_cast<TodoModule *>(moduleObject(Module::Todo));
+        return todo && todo->model() ? todo->model()->items() : QList<TTodoListItem *>();
+    };
+    lists.contactRows = [this] {
+        QList<TAdrItem *> rows;
+        auto *contacts = qobject_cast<ContactsModule *>(moduleObject(Module::Contacts));
+        if (QTreeWidget *grid = contacts ? contacts->grid() : nullptr) {
+            for (int i = 0; i < grid->topLevelItemCount(); ++i) {
+                const QTreeWidgetItem *row = grid->topLevelItem(i);
+                if (!row->isHidden())
+                    rows << reinterpret_cast<TAdrItem *>(
+                        row->data(ContactsModule::colAdrImage, Qt::UserRole).value<quintptr>());
+            }
+        }
+        return rows;
+    };
+    // The calendar prints its table in the order shown, or else the view in
+    // front as a picture.
+    lists.calendarRows = [this] {
+        QList<const PlannerEntry *> rows;
+        const PlannerTableModel *model = m_calendar ? m_calendar->tableModel() : nullptr;
+        for (int i = 0; model && i < model->rowCount(); ++i) {
+            if (const PlannerEntry *entry = model->entryAt(i))
+                rows << entry;
+        }
+        return rows;
+    };
+    lists.calendarTableShown = [this] { return m_calendar && m_calendar->showsTableView(); };
+    lists.calendarView = [this]() -> QWidget * {
+        if (m_calendar && m_calendar->activeView())
+            return m_calendar->activeView();
+        return rightPage(Module::Calendar);
+    };
+    lists.calendarCaption = [] { return GetText(2406); };
+    m_listPrint = new ListPrintCommands(std::move(lists), this);
+    m_listPrint->wireCommands(m);
+    m_listPrint->updateCommands(m, m_module);
+}
+
 // Shared keys whose meaning depends on the shown module: the new-tab key is
 // the module's "new item", the tab keys step through its pages.
 void TfrmMain::wireRoutedCommands()
@@ -304,6 +375,8 @@ void TfrmMain::updateModuleMenus()
     }
     for (MainModule *module : modules())
         module->updateCommands();
+    if (m_listPrint)
+        m_listPrint->updateCommands(*m_menus, m_module);
     updateRoutedCommands();
 }
 

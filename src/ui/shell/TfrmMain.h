@@ -30,9 +30,11 @@ namespace ov {
 class AlarmCommands;
 class CalendarModule;
 class ClockTimer;
+class ListPrintCommands;
 class MainMenus;
 class NotesModule;
 class NxOutlookBar;
+class TodayCommands;
 
 // What a start hands to the main window.
 struct MainWindowContext
@@ -141,6 +143,12 @@ public:
     // The ten-second clock timer and the reminder window; the Today window
     // calls its todaySeen when it opens.
     ClockTimer *clockTimer() const { return m_clockTimer; }
+    // The Today window: showToday() opens it (the smart alert's click);
+    // its todayShown signal tells when the user saw the day's summary.
+    TodayCommands *todayCommands() const { return m_today; }
+    ListPrintCommands *listPrintCommands() const { return m_listPrint; }
+    // Holds "templates".
+    const QString &programDataFolder() const { return m_programDataFolder; }
     MainMenus *menus() const { return m_menus.get(); }
     platform::GlobalHotKey *hotKey() const { return m_hotKey; }
     QSplitter *splitter() const { return m_splitter; }
@@ -164,6 +172,7 @@ private:
     void updateModuleMenus();
     // The new-tab and tab keys go to the shown module.
     void wireRoutedCommands();
+    void wireTodayCommands();
     void updateRoutedCommands();
     void runLanguageDialog();
     void applyTexts();
@@ -206,6 +215,8 @@ private:
     CalendarModule *m_calendar = nullptr;
     AlarmCommands *m_alarms = nullptr;
     ClockTimer *m_clockTimer = nullptr;
+    TodayCommands *m_today = nullptr;
+    ListPrintCommands *m_listPrint = nullptr;
     // In the navigation bar's order.
     std::array<MainModule *, 4> m_modules {};
     std::unique_ptr<MainMenus> m_menus;

@@ -493,12 +493,9 @@ bool NoteSession::loadCopyInto(const QString &path, QTextDocument &document) con
         QByteArray bytes;
         return ReadFileBytes(path, bytes) && LoadRvf(bytes, document).loaded();
     }
-    // The key of a planted generation may ask for the highest cost: derived
-    // off the interface thread with the busy cursor, as when opening. The
-    // file's bytes are read first, so a save meanwhile cannot change what is
-    // shown.
-    const BusyCursorGuard busy;
-    EncryptedNoteReadResult result = ReadEncryptedOffThread(path, m_password, nullptr);
+    // A preview chosen in a dialog: derived here, so that no event loop
+    // runs between the choice and the dialog that shows it.
+    EncryptedNoteReadResult result = ReadEncryptedNoteFile(path, m_password);
     const WipedOnExit wipePlain(result.plain);
     return result.status == EncryptedNoteStatus::Ok && LoadTextNoteData(result.plain, document);
 }

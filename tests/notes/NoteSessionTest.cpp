@@ -622,31 +622,6 @@ TEST_F(NoteSessionEncryptedTest, keysAreDerivedOffTheInterfaceThreadWithTheSameR
     EXPECT_TRUE(m_prompter.texts().isEmpty());
 }
 
-// The restore dialog's preview of a generation derives its key as opening
-// does: off the interface thread.
-TEST_F(NoteSessionEncryptedTest, aGenerationsPreviewDerivesItsKeyOffTheInterfaceThread)
-{
-    const QString path = sample("sample-v2-rtf.rvfenc");
-    answerPasswords({ QStringLiteral("Sample-2") });
-    ASSERT_TRUE(session().OpenFile(path));
-    QTextCursor(&m_tab->doc).insertText(QStringLiteral("Milk. "));
-    session().Save();
-    QTextCursor(&m_tab->doc).insertText(QStringLiteral("Eggs. "));
-    session().Save(); // the first generation holds "Milk. Hello"
-    const QString generation = path + QStringLiteral("_bak");
-    ASSERT_TRUE(QFileInfo::exists(generation));
-    g_derivations = 0;
-    g_derivationsOnInterfaceThread = 0;
-    SetKeyDerivationObserver(&ObserveDerivation);
-    QTextDocument preview;
-    const bool loaded = session().loadCopyInto(generation, preview);
-    SetKeyDerivationObserver(nullptr);
-    ASSERT_TRUE(loaded);
-    EXPECT_EQ(preview.toPlainText(), QStringLiteral("Milk. Hello"));
-    EXPECT_EQ(g_derivations, 1);
-    EXPECT_EQ(g_derivationsOnInterfaceThread, 0);
-}
-
 TEST_F(NoteSessionEncryptedTest, anEncryptedNoteFileNeverReceivesTheNoteInTheClear)
 {
     const QString path = sample("sample-v2-rtf.rvfenc");

@@ -6,6 +6,7 @@
 #include "organiser/alarms/TAlarmList.h"
 #include "ui/alarms/TdlgWeckerBearbeiten.h"
 #include "ui/widgets/HelpTopic.h"
+#include "ui/widgets/TreeRowObject.h"
 #include "utilities/translation/Translation.h"
 
 #include <QHBoxLayout>
@@ -149,14 +150,7 @@ void TdlgWecker::fill()
 
 TAlarmItem *TdlgWecker::selectedAlarm() const
 {
-    const QList<QTreeWidgetItem *> rows = m_tree->selectedItems();
-    if (rows.isEmpty())
-        return nullptr;
-    const auto wanted = rows.first()->data(0, Qt::UserRole).value<quintptr>();
-    for (const auto &alarm : m_list.Items())
-        if (quintptr(alarm.get()) == wanted)
-            return alarm.get();
-    return nullptr;
+    return SelectedRowObject(*m_tree, m_list.Items());
 }
 
 void TdlgWecker::updateButtons()

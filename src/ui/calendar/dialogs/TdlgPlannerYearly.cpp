@@ -5,6 +5,7 @@
 #include "organiser/calendar/TPlanner.h"
 #include "ui/calendar/dialogs/TdlgPlannerYearlyEdit.h"
 #include "ui/widgets/HelpTopic.h"
+#include "ui/widgets/TreeRowObject.h"
 #include "utilities/translation/Translation.h"
 
 #include <QEvent>
@@ -133,14 +134,7 @@ void TdlgPlannerYearly::fill(const TPlannerItemYearly *current)
 
 TPlannerItemYearly *TdlgPlannerYearly::selectedEvent() const
 {
-    const QList<QTreeWidgetItem *> rows = m_tree->selectedItems();
-    if (rows.isEmpty())
-        return nullptr;
-    const auto wanted = rows.first()->data(0, Qt::UserRole).value<quintptr>();
-    for (const auto &event : m_planner.Yearly())
-        if (quintptr(event.get()) == wanted)
-            return event.get();
-    return nullptr;
+    return SelectedRowObject(*m_tree, m_planner.Yearly());
 }
 
 void TdlgPlannerYearly::updateButtons()

@@ -1,5 +1,6 @@
 #include "ui/calendar/views/PlannerLayout.h"
 
+#include "organiser/calendar/CalendarRules.h"
 #include "organiser/calendar/PlannerSource.h"
 
 #include <algorithm>
@@ -15,16 +16,7 @@ constexpr qint64 kMsPerDay = 86400000;
 
 int NormalizedTimeScale(int minutes)
 {
-    switch (minutes) {
-    case 5:
-    case 10:
-    case 15:
-    case 30:
-    case 60:
-        return minutes;
-    default:
-        return 30;
-    }
+    return SanitizeTimeScale(minutes);
 }
 
 int SlotIndex(QTime time, int scale)

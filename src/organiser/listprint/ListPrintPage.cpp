@@ -24,14 +24,14 @@ QString shortTime(OrgDateTime value, const QLocale &locale)
 
 } // namespace
 
-const PrintListSpec &PrintListSpecOf(PrintList list)
+const PrintListForm &PrintListFormOf(PrintList list)
 {
-    static const PrintListSpec specs[] = {
+    static const PrintListForm forms[] = {
         { "templates/todo/print/index.htm", "{todo_line_begin}", "{todo_line_end}", "todo.html" },
         { "templates/planner/print/index.htm", "{task_line_begin}", "{task_line_end}", "planner.html" },
         { "templates/contacts/print/index.htm", "{adr_line_begin}", "{adr_line_end}", "addresses.html" },
     };
-    return specs[int(list)];
+    return forms[int(list)];
 }
 
 std::optional<ListTemplate> SplitListTemplate(

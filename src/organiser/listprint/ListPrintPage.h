@@ -19,14 +19,14 @@ enum class PrintList { Todo, Planner, Contacts };
 
 // Where each list's template lies (under the program data folder), its row
 // markers and the page file written into the temporary folder.
-struct PrintListSpec
+struct PrintListForm
 {
     const char *templatePath; // "templates/todo/print/index.htm"
     const char *rowBegin; // "{todo_line_begin}"
     const char *rowEnd;
     const char *outputFile; // "todo.html"
 };
-const PrintListSpec &PrintListSpecOf(PrintList list);
+const PrintListForm &PrintListFormOf(PrintList list);
 
 // A template cut at its row markers (found without regard to case; the
 // markers belong to no piece).

@@ -51,13 +51,13 @@ void ListPrintCommands::updateCommands(MainMenus &menus, Module shown) const
 
 std::optional<QString> ListPrintCommands::buildPage(PrintList list) const
 {
-    const PrintListSpec &spec = PrintListSpecOf(list);
+    const PrintListForm &form = PrintListFormOf(list);
     const QString folder = m_sources.programDataFolder ? m_sources.programDataFolder() : QString();
-    const QString path = QDir(folder).filePath(QString::fromLatin1(spec.templatePath));
+    const QString path = QDir(folder).filePath(QString::fromLatin1(form.templatePath));
     QString text;
     std::optional<ListTemplate> parts;
     if (LoadTextFile(path, text))
-        parts = SplitListTemplate(text, QString::fromLatin1(spec.rowBegin), QString::fromLatin1(spec.rowEnd));
+        parts = SplitListTemplate(text, QString::fromLatin1(form.rowBegin), QString::fromLatin1(form.rowEnd));
     if (!parts) {
         ShowMessage(MessageKind::Information,
             GetText(3010).replace(QStringLiteral("%1"), QDir::toNativeSeparators(path)));
@@ -107,7 +107,7 @@ bool ListPrintCommands::printList(PrintList list)
     const std::optional<QString> page = buildPage(list);
     if (!page)
         return false;
-    WritePageCopy(QString::fromLatin1(PrintListSpecOf(list).outputFile), *page);
+    WritePageCopy(QString::fromLatin1(PrintListFormOf(list).outputFile), *page);
     const int title = list == PrintList::Todo ? 2409 : list == PrintList::Planner ? 2488 : 2407;
     const auto paint = [&page](QPrinter &printer) { PrintHtmlPage(*page, printer); };
     if (m_preview)

@@ -194,16 +194,16 @@ TEST(ListPrintPage, shippedTemplatesHoldTheirMarkersAndPlaceholders)
         { PrintList::Contacts, { "{name}", "{company}", "{street}", "{address}", "{phone1}", "{phone2}" } },
     };
     for (const auto &c : cases) {
-        const PrintListSpec &spec = PrintListSpecOf(c.list);
-        QFile file(QStringLiteral(OV_SOURCE_DIR "/resources/") + QString::fromLatin1(spec.templatePath));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << spec.templatePath;
+        const PrintListForm &form = PrintListFormOf(c.list);
+        QFile file(QStringLiteral(OV_SOURCE_DIR "/resources/") + QString::fromLatin1(form.templatePath));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << form.templatePath;
         const auto parts = SplitListTemplate(QString::fromUtf8(file.readAll()),
-            QString::fromLatin1(spec.rowBegin), QString::fromLatin1(spec.rowEnd));
-        ASSERT_TRUE(parts.has_value()) << spec.templatePath;
+            QString::fromLatin1(form.rowBegin), QString::fromLatin1(form.rowEnd));
+        ASSERT_TRUE(parts.has_value()) << form.templatePath;
         for (const QString &placeholder : c.rowPlaceholders)
             EXPECT_TRUE(parts->row.contains(placeholder))
-                << spec.templatePath << " " << placeholder.toStdString();
-        EXPECT_TRUE(parts->head.contains(QStringLiteral("{txt_title}"))) << spec.templatePath;
+                << form.templatePath << " " << placeholder.toStdString();
+        EXPECT_TRUE(parts->head.contains(QStringLiteral("{txt_title}"))) << form.templatePath;
     }
 }
 

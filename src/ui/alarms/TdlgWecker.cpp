@@ -5,6 +5,7 @@
 #include "organiser/alarms/AlarmRules.h"
 #include "organiser/alarms/TAlarmList.h"
 #include "ui/alarms/TdlgWeckerBearbeiten.h"
+#include "ui/widgets/DialogSizeTarget.h"
 #include "ui/widgets/HelpTopic.h"
 #include "ui/widgets/TreeRowObject.h"
 #include "utilities/translation/Translation.h"
@@ -22,25 +23,6 @@ namespace ov {
 namespace {
 
 const QString kSection = QStringLiteral("Alarm");
-
-class DialogSize : public FormSizeTarget
-{
-public:
-    explicit DialogSize(QDialog &dialog)
-        : m_dialog(dialog)
-    { }
-    int width() const override { return m_dialog.width(); }
-    int height() const override { return m_dialog.height(); }
-    bool isNormalState() const override
-    {
-        return !(m_dialog.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
-    }
-    void setWidth(int width) override { m_dialog.resize(width, m_dialog.height()); }
-    void setHeight(int height) override { m_dialog.resize(m_dialog.width(), height); }
-
-private:
-    QDialog &m_dialog;
-};
 
 class TreeColumns : public ColumnWidthTarget
 {
@@ -106,7 +88,7 @@ TdlgWecker::TdlgWecker(TAlarmList &list, const QString &layoutFile, QWidget *par
     connect(m_tree, &QTreeWidget::itemSelectionChanged, this, &TdlgWecker::updateButtons);
     connect(m_tree, &QTreeWidget::itemDoubleClicked, this, &TdlgWecker::editAlarm);
 
-    DialogSize size(*this);
+    DialogSizeTarget size(*this);
     LoadFormSize(size, m_layoutFile, kSection);
     TreeColumns columns(*m_tree);
     LoadColumnWidths(columns, m_layoutFile, kSection, QStringLiteral("ColWidth"));
@@ -195,7 +177,7 @@ void TdlgWecker::done(int result)
 {
     // However the list closes, the store and the layout are kept.
     m_list.SaveToFile();
-    DialogSize size(*this);
+    DialogSizeTarget size(*this);
     SaveFormSize(size, m_layoutFile, kSection);
     TreeColumns columns(*m_tree);
     SaveColumnWidths(columns, m_layoutFile, kSection, QStringLiteral("ColWidth"));

@@ -2,6 +2,7 @@
 
 #include "core/Layout.h"
 #include "ui/today/OrganiserPrinting.h"
+#include "ui/widgets/DialogSizeTarget.h"
 #include "utilities/translation/Translation.h"
 
 #include <QAction>
@@ -18,25 +19,6 @@ namespace ov {
 namespace {
 
 const QString kSection = QStringLiteral("ShowToday");
-
-class DialogSize : public FormSizeTarget
-{
-public:
-    explicit DialogSize(QDialog &dialog)
-        : m_dialog(dialog)
-    { }
-    int width() const override { return m_dialog.width(); }
-    int height() const override { return m_dialog.height(); }
-    bool isNormalState() const override
-    {
-        return !(m_dialog.windowState() & (Qt::WindowMaximized | Qt::WindowMinimized | Qt::WindowFullScreen));
-    }
-    void setWidth(int width) override { m_dialog.resize(width, m_dialog.height()); }
-    void setHeight(int height) override { m_dialog.resize(m_dialog.width(), height); }
-
-private:
-    QDialog &m_dialog;
-};
 
 } // namespace
 
@@ -80,7 +62,7 @@ TdlgToday::TdlgToday(
     connect(print, &QAction::triggered, this, &TdlgToday::print);
     connect(preview, &QAction::triggered, this, &TdlgToday::printPreview);
 
-    DialogSize size(*this);
+    DialogSizeTarget size(*this);
     LoadFormSize(size, m_layoutFile, kSection);
 }
 
@@ -114,7 +96,7 @@ void TdlgToday::printPreview()
 
 void TdlgToday::done(int result)
 {
-    DialogSize size(*this);
+    DialogSizeTarget size(*this);
     SaveFormSize(size, m_layoutFile, kSection);
     QDialog::done(result);
 }

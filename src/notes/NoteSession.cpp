@@ -500,6 +500,25 @@ bool NoteSession::loadCopyInto(const QString &path, QTextDocument &document) con
     return result.status == EncryptedNoteStatus::Ok && LoadTextNoteData(result.plain, document);
 }
 
+std::function<EncryptedNoteReadResult()> NoteSession::encryptedCopyReader(const QString &path) const
+{
+    if (m_password.isEmpty())
+        return {};
+    return [path, password = m_password]() mutable {
+        EncryptedNoteReadResult result = ReadEncryptedNoteFile(path, password);
+        // fill() detaches first, so only this copy is overwritten; the
+        // session's own stays as it is.
+        password.fill(QChar(0));
+        return result;
+    };
+}
+
+bool NoteSession::loadDecryptedCopy(EncryptedNoteReadResult &result, QTextDocument &document)
+{
+    const WipedOnExit wipePlain(result.plain);
+    return result.status == EncryptedNoteStatus::Ok && LoadTextNoteData(result.plain, document);
+}
+
 void NoteSession::setModified(bool modified)
 {
     if (NoteDocument *document = m_editors.document(m_kind)) {

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -99,6 +100,15 @@ public:
     // into a document, an encrypted note's with the note's password. False
     // when it cannot be read.
     bool loadCopyInto(const QString &path, QTextDocument &document) const;
+    // The work of reading an encrypted note's other file (a backup
+    // generation) for a preview: the key derivation may take seconds, so it
+    // runs off the interface thread while the dialog that shows it stays
+    // responsive. The work holds its own copy of the password (wiped once
+    // used) and touches nothing of the session. Empty for a note that is not
+    // encrypted.
+    std::function<EncryptedNoteReadResult()> encryptedCopyReader(const QString &path) const;
+    // Fills the document from what such work read; wipes the plain bytes.
+    static bool loadDecryptedCopy(EncryptedNoteReadResult &result, QTextDocument &document);
     // Writes the unsaved changes of the note into a new file of the folder
     // (created when missing), named after the note and the time, in the
     // note's format: an encrypted note's only encrypted with the key it

@@ -28,8 +28,6 @@ const QByteArray kUidDomain = QByteArrayLiteral("@ostravelina");
 // A timed event without a length (or with a negative one) gets this many
 // seconds: our appointments cannot end where they start.
 constexpr int kDefaultLengthSecs = 30 * 60;
-// One millisecond in days: the finest step an organiser date-time keeps.
-constexpr double kOneMs = 1.0 / 86400000.0;
 
 // libical's defaults abort the process on some errors; a damaged file must
 // only be reported.

@@ -103,6 +103,13 @@ public:
     {
         return m_session->loadCopyInto(path, document);
     }
+    // The same for an encrypted note, as work to run off the interface
+    // thread (see NoteSession::encryptedCopyReader); empty when the note is
+    // not encrypted.
+    std::function<EncryptedNoteReadResult()> encryptedCopyReader(const QString &path) const
+    {
+        return m_session->encryptedCopyReader(path);
+    }
     void setIconType(int entryType) { m_session->setIconType(entryType); }
     void setModified(bool modified) { m_session->setModified(modified); }
 

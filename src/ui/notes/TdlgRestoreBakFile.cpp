@@ -1,18 +1,22 @@
 #include "ui/notes/TdlgRestoreBakFile.h"
 
 #include "documents/notefile/NoteKind.h"
+#include "notes/NoteSession.h"
 #include "ui/widgets/LanguageUi.h"
 #include "ui/notes/TMyNote.h"
 #include "utilities/translation/Translation.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTextEdit>
+#include <QThread>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <memory>
 
 namespace ov {
 
@@ -66,8 +70,13 @@ QWidget *TdlgRestoreBakFile::buildPage(const TMyNote &note, const BackupGenerati
         view->setObjectName(QStringLiteral("rvBak") + suffixOf(generation.number));
         view->setReadOnly(true);
         view->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-        if (!note.loadCopyInto(generation.path, *view->document()))
+        if (auto read = note.encryptedCopyReader(generation.path)) {
+            // Filled once the dialog shows: deriving the key may take seconds.
+            view->viewport()->setCursor(Qt::BusyCursor);
+            m_pending.append({ view, generation.path, std::move(read) });
+        } else if (!note.loadCopyInto(generation.path, *view->document())) {
             view->setPlainText(QDir::toNativeSeparators(generation.path));
+        }
         layout->addWidget(view, 1);
     } else {
         auto *label = new QLabel(QDir::toNativeSeparators(generation.path), page);
@@ -85,6 +94,39 @@ QWidget *TdlgRestoreBakFile::buildPage(const TMyNote &note, const BackupGenerati
     row->addWidget(button);
     layout->addLayout(row);
     return page;
+}
+
+void TdlgRestoreBakFile::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    startPreviews();
+}
+
+void TdlgRestoreBakFile::startPreviews()
+{
+    for (PendingPreview &pending : m_pending) {
+        // The work holds copies only; its result comes back through the
+        // application object, so a dialog closed meanwhile is never touched.
+        QThread *thread = QThread::create([pending = std::move(pending)]() mutable {
+            auto result = std::make_shared<EncryptedNoteReadResult>(pending.read());
+            pending.read = {};
+            QMetaObject::invokeMethod(
+                qApp,
+                [view = pending.view, path = pending.path, result] {
+                    if (!view) {
+                        result->plain.fill(0);
+                        return;
+                    }
+                    view->viewport()->unsetCursor();
+                    if (!NoteSession::loadDecryptedCopy(*result, *view->document()))
+                        view->setPlainText(QDir::toNativeSeparators(path));
+                },
+                Qt::QueuedConnection);
+        });
+        connect(thread, &QThread::finished, thread, &QObject::deleteLater);
+        thread->start();
+    }
+    m_pending.clear();
 }
 
 void TdlgRestoreBakFile::restore(int page)

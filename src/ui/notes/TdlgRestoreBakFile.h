@@ -2,11 +2,15 @@
 
 #include "notes/NoteFileOps.h"
 
+#include "documents/crypto/EncryptedNote.h"
+
 #include <QDialog>
 #include <QList>
+#include <QPointer>
 #include <functional>
 
 class QTabWidget;
+class QTextEdit;
 
 namespace ov {
 
@@ -32,8 +36,22 @@ public:
     // The restore button of a page.
     void restore(int page);
 
+protected:
+    void showEvent(QShowEvent *event) override;
+
 private:
     QWidget *buildPage(const TMyNote &note, const BackupGeneration &generation);
+    // Decrypts the encrypted generations off the interface thread once the
+    // dialog shows; each view is filled when its copy is read.
+    void startPreviews();
+
+    struct PendingPreview
+    {
+        QPointer<QTextEdit> view;
+        QString path;
+        std::function<EncryptedNoteReadResult()> read;
+    };
+    QList<PendingPreview> m_pending;
 
     QList<BackupGeneration> m_generations;
     Restorer m_restorer;

@@ -29,6 +29,7 @@
 #include <QTabWidget>
 #include <QTextDocument>
 #include <QTextEdit>
+#include <QTest>
 #include <cerrno>
 #include <cstring>
 #include <sys/stat.h>
@@ -780,13 +781,19 @@ TEST_F(NoteFileCommandsTest, anEncryptedNotesGenerationIsShownDecryptedWithTheNo
     ASSERT_TRUE(QFileInfo::exists(encrypted + QStringLiteral("_bak")));
     ASSERT_FALSE(readAll(encrypted + QStringLiteral("_bak")).contains("Secret text"));
 
-    whenModal<TdlgRestoreBakFile>([](TdlgRestoreBakFile &dialog) {
+    // The dialog shows at once; the generation's key is derived off the
+    // interface thread, and its text follows.
+    bool emptyAtFirst = false;
+    whenModal<TdlgRestoreBakFile>([&emptyAtFirst](TdlgRestoreBakFile &dialog) {
         auto *view = dialog.findChild<QTextEdit *>(QStringLiteral("rvBak"));
         ASSERT_TRUE(view);
+        emptyAtFirst = view->toPlainText().isEmpty();
+        EXPECT_TRUE(QTest::qWaitFor([view] { return !view->toPlainText().isEmpty(); }, 60000));
         EXPECT_EQ(view->toPlainText(), QStringLiteral("Secret text"));
         dialog.reject();
     });
     treeItem("mnuRightRestoreBAK")->trigger();
+    EXPECT_TRUE(emptyAtFirst);
 }
 
 TEST_F(NoteFileCommandsTest, anEncryptedNoteClosedWhileItsRestoreIsAskedIsNotRestored)

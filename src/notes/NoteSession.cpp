@@ -119,7 +119,12 @@ void NoteSession::upgradeBackupGenerations()
             continue;
         // A generation under another password (changed since) stays as it
         // is: it cannot be read with this one.
-        EncryptedNoteReadResult old = ReadEncryptedNoteFile(path, m_password);
+        // Each generation asks for its own key derivation (a planted one may
+        // ask for the highest cost): off the interface thread, as the save's.
+        const QString &password = m_password;
+        const DerivingGuard deriving(m_deriving);
+        EncryptedNoteReadResult old
+            = RunOffInterfaceThread([&path, &password] { return ReadEncryptedNoteFile(path, password); });
         const WipedOnExit wipePlain(old.plain);
         if (old.status == EncryptedNoteStatus::Ok && old.version < kEncryptedNoteVersion)
             SaveEncryptedNoteFile(path, old.plain, m_key);

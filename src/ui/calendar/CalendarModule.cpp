@@ -623,6 +623,14 @@ void CalendarModule::pageChanged(int index)
 
 // --- dates ---------------------------------------------------------------------------
 
+QString CalendarModule::pageCaption() const
+{
+    const int index = int(page());
+    if (index >= 0 && index < int(m_captions.size()) && m_captions[size_t(index)])
+        return m_captions[size_t(index)]->text();
+    return GetText(2406);
+}
+
 void CalendarModule::GoToPlannerDate(QDate date, bool syncViews)
 {
     if (!date.isValid() || !m_side)

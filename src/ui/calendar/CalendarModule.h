@@ -71,6 +71,9 @@ public:
     PlannerView *activeView() const;
     PlannerView *view(PlannerViewKind kind) const { return m_views[size_t(kind)]; }
     QDate sideDate() const;
+    // The caption of the page in front (the day, the week, "December 2026",
+    // the year); the module's name on the table page.
+    QString pageCaption() const;
 
     void GoToPlannerDate(QDate date, bool syncViews);
     void SyncPlannerViews();

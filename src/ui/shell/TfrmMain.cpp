@@ -340,7 +340,7 @@ void TfrmMain::wireTodayCommands()
             return m_calendar->activeView();
         return rightPage(Module::Calendar);
     };
-    lists.calendarCaption = [] { return GetText(2406); };
+    lists.calendarCaption = [this] { return m_calendar ? m_calendar->pageCaption() : GetText(2406); };
     m_listPrint = new ListPrintCommands(std::move(lists), this);
     m_listPrint->wireCommands(m);
     m_listPrint->updateCommands(m, m_module);

@@ -251,6 +251,13 @@ TEST_F(CalendarModuleTest, goToDateSyncsTheActiveViewKeepingTheHourAndFillsSixty
     EXPECT_EQ(m_module->sideDate(), QDate(2026, 7, 2));
     EXPECT_TRUE(find<QLabel>("NxPanelPlannerWeek")->text().contains(QLatin1String("(Week 27)")))
         << find<QLabel>("NxPanelPlannerWeek")->text().toStdString();
+    // Printing heads the page with the caption of the page in front.
+    EXPECT_EQ(m_module->pageCaption(), find<QLabel>("NxPanelPlannerWeek")->text());
+    m_module->setPage(PlannerPage::Month);
+    EXPECT_EQ(m_module->pageCaption(), QStringLiteral("July 2026"));
+    m_module->setPage(PlannerPage::Table);
+    EXPECT_EQ(m_module->pageCaption(), GetText(2406));
+    m_module->setPage(PlannerPage::Week);
     bool covered = false;
     for (const PlannerDateRange &r : source().requestedRanges())
         covered |= r.first <= QDate(2026, 5, 3) && r.last >= QDate(2026, 8, 31);

@@ -1,6 +1,4 @@
 #include "ui/calendar/CalendarModule.h"
-#include "ui/calendar/dialogs/CalendarExchange.h"
-
 #include "core/ColorValue.h"
 #include "core/Layout.h"
 #include "core/MessageBox.h"
@@ -11,9 +9,12 @@
 #include "ui/calendar/BusyDayCalendar.h"
 #include "ui/calendar/PlannerTableModel.h"
 #include "ui/calendar/dialogs/AppointmentDialogs.h"
+#include "ui/calendar/dialogs/CalendarExchange.h"
 #include "ui/commands/MainMenus.h"
 #include "ui/module/ModuleHost.h"
+#include "ui/widgets/ToolButtons.h"
 #include "utilities/translation/Translation.h"
+
 
 #include <QAction>
 #include <QDateEdit>
@@ -119,15 +120,6 @@ QString layoutFile()
     return QDir(Settings().configFolder).filePath(QStringLiteral("velinpad2.ini"));
 }
 
-QToolButton *toolButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setAutoRaise(true);
-    return b;
-}
 
 QDate today()
 {
@@ -208,19 +200,19 @@ void CalendarModule::buildPages(QWidget *leftPage, QWidget *rightPage)
     m_toolbar->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
     auto *bar = new QHBoxLayout(m_toolbar);
     bar->setContentsMargins(2, 2, 2, 2);
-    m_pbNew = toolButton(m_toolbar, "pbPlannerNew", QStyle::SP_FileIcon);
-    m_pbEdit = toolButton(m_toolbar, "pbPlannerEdit", QStyle::SP_FileDialogDetailedView);
-    m_pbDelete = toolButton(m_toolbar, "pbPlannerDelete", QStyle::SP_TrashIcon);
+    m_pbNew = MakeToolButton(m_toolbar, "pbPlannerNew", QStyle::SP_FileIcon, true);
+    m_pbEdit = MakeToolButton(m_toolbar, "pbPlannerEdit", QStyle::SP_FileDialogDetailedView, true);
+    m_pbDelete = MakeToolButton(m_toolbar, "pbPlannerDelete", QStyle::SP_TrashIcon, true);
     m_dateEdit = new QDateEdit(m_toolbar);
     m_dateEdit->setObjectName(QStringLiteral("RzDateTimeEditPlanner"));
     m_dateEdit->setCalendarPopup(true);
     m_dateEditCalendar = new BusyDayCalendar(m_dateEdit);
     m_dateEdit->setCalendarWidget(m_dateEditCalendar);
     m_dateEdit->setDate(today());
-    m_pbToday = toolButton(m_toolbar, "pbPlannerToday", QStyle::SP_DialogResetButton);
-    m_pbPrevious = toolButton(m_toolbar, "pbPlannerPrevious", QStyle::SP_ArrowBack);
-    m_pbNext = toolButton(m_toolbar, "pbPlannerNext", QStyle::SP_ArrowForward);
-    m_pbYearly = toolButton(m_toolbar, "pbPlannerYearly", QStyle::SP_FileDialogListView);
+    m_pbToday = MakeToolButton(m_toolbar, "pbPlannerToday", QStyle::SP_DialogResetButton, true);
+    m_pbPrevious = MakeToolButton(m_toolbar, "pbPlannerPrevious", QStyle::SP_ArrowBack, true);
+    m_pbNext = MakeToolButton(m_toolbar, "pbPlannerNext", QStyle::SP_ArrowForward, true);
+    m_pbYearly = MakeToolButton(m_toolbar, "pbPlannerYearly", QStyle::SP_FileDialogListView, true);
     m_find = new QLineEdit(m_toolbar);
     m_find->setObjectName(QStringLiteral("dfPlannerFind"));
     m_find->setClearButtonEnabled(true);

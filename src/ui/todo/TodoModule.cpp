@@ -12,6 +12,7 @@
 #include "ui/todo/TodoIcons.h"
 #include "ui/todo/TodoMemoEdit.h"
 #include "ui/todo/TodoTableModel.h"
+#include "ui/widgets/ToolButtons.h"
 #include "utilities/translation/Translation.h"
 
 #include <QAction>
@@ -120,15 +121,6 @@ private:
     bool *m_showFinished;
 };
 
-QToolButton *toolButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon)
-{
-    auto *b = new QToolButton(parent);
-    b->setObjectName(QString::fromLatin1(name));
-    b->setIcon(parent->style()->standardIcon(icon));
-    b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    b->setAutoRaise(true);
-    return b;
-}
 
 QAction *menuAction(QMenu *menu, const char *name)
 {
@@ -238,9 +230,9 @@ void TodoModule::buildRightPage(QWidget *page)
     bar->setObjectName(QStringLiteral("PanelTodoToolbar"));
     auto *barLayout = new QHBoxLayout(bar);
     barLayout->setContentsMargins(4, 4, 4, 0);
-    m_pbNew = toolButton(bar, "pbTodoNew", QStyle::SP_FileIcon);
-    m_pbEdit = toolButton(bar, "pbTodoEdit", QStyle::SP_FileDialogDetailedView);
-    m_pbDelete = toolButton(bar, "pbTodoDelete", QStyle::SP_TrashIcon);
+    m_pbNew = MakeToolButton(bar, "pbTodoNew", QStyle::SP_FileIcon, true);
+    m_pbEdit = MakeToolButton(bar, "pbTodoEdit", QStyle::SP_FileDialogDetailedView, true);
+    m_pbDelete = MakeToolButton(bar, "pbTodoDelete", QStyle::SP_TrashIcon, true);
     m_find = new QLineEdit(bar);
     m_find->setObjectName(QStringLiteral("dfTodoFind"));
     m_find->setClearButtonEnabled(true);

@@ -5,6 +5,7 @@
 #include "organiser/calendar/TPlanner.h"
 #include "ui/calendar/dialogs/TdlgPlannerYearlyEdit.h"
 #include "ui/widgets/HelpTopic.h"
+#include "ui/widgets/ToolButtons.h"
 #include "ui/widgets/TreeRowObject.h"
 #include "utilities/translation/Translation.h"
 
@@ -25,14 +26,6 @@ namespace ov {
 
 namespace {
 
-QToolButton *toolButton(QWidget *parent, const char *name, QStyle::StandardPixmap icon)
-{
-    auto *button = new QToolButton(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    button->setIcon(parent->style()->standardIcon(icon));
-    return button;
-}
 
 // The event's colour as the row's icon: the colour its days get in the views.
 QIcon colorSwatch(ColorValue color)
@@ -60,16 +53,11 @@ TdlgPlannerYearly::TdlgPlannerYearly(TPlanner &planner, QWidget *parent)
     connect(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated, this,
         [] { OpenHelpTopic(kHelpTopicCalendar); });
     auto *layout = new QVBoxLayout(this);
-    auto *bar = new QHBoxLayout;
-    m_new = toolButton(this, "pbNew", QStyle::SP_FileIcon);
-    m_edit = toolButton(this, "pbEdit", QStyle::SP_FileDialogDetailedView);
-    m_delete = toolButton(this, "pbDelete", QStyle::SP_TrashIcon);
-    m_close = toolButton(this, "pbClose", QStyle::SP_DialogCloseButton);
-    for (QToolButton *b : { m_new, m_edit, m_delete })
-        bar->addWidget(b);
-    bar->addStretch(1);
-    bar->addWidget(m_close);
-    layout->addLayout(bar);
+    const ListDialogButtons buttons = AddListDialogButtons(this, layout);
+    m_new = buttons.add;
+    m_edit = buttons.edit;
+    m_delete = buttons.remove;
+    m_close = buttons.close;
 
     m_tree = new QTreeWidget(this);
     m_tree->setObjectName(QStringLiteral("lvYearly"));
